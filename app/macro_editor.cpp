@@ -153,13 +153,15 @@ void MacroEditorModel::StopForClose() {
   deps_.store.SetDword(kMacroRecordStart, 0);
 }
 
-void MacroEditorModel::Ok() {
+bool MacroEditorModel::Ok() {
   StopForClose();
-  if (modified_) SaveCurrent();
+  // A failed save keeps the editor open with its rows, so the user can try again.
+  if (modified_ && !SaveCurrent()) return false;
   modified_ = false;
   deps_.store.SetDword(kMacroEditHandle, static_cast<std::uint32_t>(-1));
   command_ = -1;
   closed_ = true;
+  return true;
 }
 
 void MacroEditorModel::Cancel() {
@@ -171,8 +173,7 @@ void MacroEditorModel::Cancel() {
 
 void MacroEditorModel::Apply() {
   if (Busy()) return;
-  if (modified_) SaveCurrent();
-  modified_ = false;
+  if (modified_ && SaveCurrent()) modified_ = false;
 }
 
 void MacroEditorModel::KeepPrevious(const std::u16string& name) {

@@ -73,7 +73,8 @@ class MacroEditorModel {
   // read again, "Macro Edit Handle" written.
   void Open(std::uint32_t windowHandle, const RecordLayout& layout, bool extendedKeys);
   // OK (saves when modified), Cancel, and the end by the session (as Cancel). Recording stops.
-  void Ok();
+  // OK is false, and the editor stays, when the save failed.
+  bool Ok();
   void Cancel();
   void Apply();
 

@@ -421,8 +421,11 @@ void CSkinMacroDlg::OnEdit(int id, int code) {
 }
 
 void CSkinMacroDlg::Close(bool ok) {
-  if (ok) model_.Ok();
-  else model_.Cancel();
+  if (ok && !model_.Ok()) {
+    Show();
+    return;
+  }
+  if (!ok) model_.Cancel();
   g_recordingEditor = nullptr;
   ok_ = ok;
   forward_.target = nullptr;

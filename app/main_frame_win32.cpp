@@ -498,7 +498,9 @@ void CMainFrameDlg::RefreshModeDisplay() {
 }
 
 void CMainFrameDlg::RefillProfileList() {
-  profileEntries_ = ProfileListEntries(files_);
+  auto entries = ProfileListEntries(files_, *messages_);
+  if (!entries) return;
+  profileEntries_ = std::move(*entries);
   SendMessageW(profileList_.hwnd(), CB_RESETCONTENT, 0, 0);
   for (const auto& e : profileEntries_)
     SendMessageW(profileList_.hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(e).c_str()));
@@ -536,34 +538,18 @@ std::optional<AssignView::MacroAnswer> CMainFrameDlg::AskMacro(std::u16string_vi
 }
 
 std::optional<std::u16string> CMainFrameDlg::AskApplication(std::u16string_view storedPath) {
-  std::wstring filter = W(kApplicationFilter);
-  for (auto& c : filter)
-    if (c == L'|') c = L'\0';
-  std::wstring stored = W(storedPath);
-  std::wstring folder, file;
-  const auto slash = stored.find_last_of(L'\\');
-  if (!stored.empty() && slash != std::wstring::npos) {
-    folder = stored.substr(0, slash);
-    file = stored.substr(slash + 1);
+  FileDialogRequest request{hwnd_, std::u16string(kApplicationFilter), {}, std::u16string(kApplicationExtension), {}};
+  const auto slash = storedPath.find_last_of(u'\\');
+  if (!storedPath.empty() && slash != std::u16string_view::npos) {
+    request.folder = storedPath.substr(0, slash);
+    request.fileName = storedPath.substr(slash + 1);
   } else {
     wchar_t programs[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, programs);
-    folder = programs;
+    request.folder = std::u16string(programs, programs + wcslen(programs));
   }
-  wchar_t name[MAX_PATH] = {};
-  file.copy(name, MAX_PATH - 1);
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = hwnd_;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.lpstrFile = name;
-  ofn.nMaxFile = MAX_PATH;
-  ofn.lpstrInitialDir = folder.c_str();
-  ofn.lpstrDefExt = L"EXE";
-  ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_EXPLORER;
-  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
-  std::wstring chosen = name;
-  return std::u16string(chosen.begin(), chosen.end());
+  // The shell's dialog takes a path of any length; the assignment decides what it accepts.
+  return shell_.ChooseFileToOpen(request);
 }
 
 void CMainFrameDlg::SetButtonLabel(int button, int category, std::u16string_view text, bool select) {

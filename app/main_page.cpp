@@ -75,9 +75,14 @@ int WriteLedMode(CIcTessel& tessel, Clock& clock, int p, bool battle) {
   return inNewState;
 }
 
-std::vector<std::u16string> ProfileListEntries(FileSeam& files) {
+std::optional<std::vector<std::u16string>> ProfileListEntries(FileSeam& files, MessageService& messages) {
+  auto names = ListProfileNames(files);
+  if (!names) {
+    messages.ShowMessage(kMsgCantFindPath, DataFolder(files));
+    return std::nullopt;
+  }
   std::vector<std::u16string> entries{u"Default"};
-  for (std::u16string& name : ListProfileNames(files)) entries.push_back(std::move(name));
+  for (std::u16string& name : *names) entries.push_back(std::move(name));
   return entries;
 }
 

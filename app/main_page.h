@@ -74,7 +74,8 @@ inline constexpr int kLedModeCells = 3;  // B(p)+11 to +13
 int WriteLedMode(CIcTessel& tessel, Clock& clock, int p, bool battle);
 
 // "Default", then the profile files of the data folder without their ".pf", in its order.
-std::vector<std::u16string> ProfileListEntries(FileSeam& files);
+// Nothing when the data folder cannot be listed (then message 2 names it, and the list stays).
+std::optional<std::vector<std::u16string>> ProfileListEntries(FileSeam& files, MessageService& messages);
 
 // A choice from the profile list: names the current profile and resets it (position 0) or loads
 // the named file into it. False when ignored.

@@ -47,22 +47,7 @@ std::u16string PmCopyName(std::u16string_view name, int attempt) {
   return copy;
 }
 
-bool PmNameUsable(std::u16string_view name) {
-  if (name.empty() || name.size() > static_cast<std::size_t>(kNameMaxChars)) return false;
-  if (name.find(u"..") != std::u16string_view::npos) return false;
-  for (char16_t c : name)
-    if (c < 0x20 || std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) return false;
-  // The file system drops a trailing dot or space, so the file would not carry the name.
-  if (name.back() == u'.' || name.back() == u' ') return false;
-  // Device names open a device rather than a file, with any extension.
-  std::u16string stem = AsciiLower(name.substr(0, name.find(u'.')));
-  while (!stem.empty() && stem.back() == u' ') stem.pop_back();
-  static constexpr std::array<std::u16string_view, 4> kDevices = {u"con", u"prn", u"aux", u"nul"};
-  if (std::find(kDevices.begin(), kDevices.end(), stem) != kDevices.end()) return false;
-  if (stem.size() == 4 && (stem.starts_with(u"com") || stem.starts_with(u"lpt")) && stem[3] >= u'1' && stem[3] <= u'9')
-    return false;
-  return true;
-}
+bool PmNameUsable(std::u16string_view name) { return FileNameUsable(name, static_cast<std::size_t>(kNameMaxChars)); }
 
 std::u16string PmFileForTypedName(std::u16string_view name) {
   return EndsWithDotPf(name) ? std::u16string(name) : std::u16string(name) + std::u16string(kProfileExtension);
@@ -87,7 +72,7 @@ int ProfileManagerModel::RowOf(std::u16string_view file) const {
 
 void ProfileManagerModel::Open(int selectRow) {
   rows_.clear();
-  for (auto& f : files_.ListFiles(folder_))
+  for (auto& f : files_.ListFiles(folder_).value_or(std::vector<std::u16string>{}))
     if (IsProfileFileName(f) && RowOf(f) < 0) rows_.push_back(std::move(f));
   Select(selectRow == kPmSelectLast ? RowCount() - 1 : selectRow);
 }
@@ -96,7 +81,7 @@ bool ProfileManagerModel::Reconcile() {
   const std::u16string selectedFile = selected_ >= 0 ? rows_[static_cast<std::size_t>(selected_)] : u"";
   const int selectedAt = selected_;
   std::vector<std::u16string> present;
-  for (auto& f : files_.ListFiles(folder_))
+  for (auto& f : files_.ListFiles(folder_).value_or(std::vector<std::u16string>{}))
     if (IsProfileFileName(f)) present.push_back(std::move(f));
   auto inFolder = [&](const std::u16string& file) {
     return std::any_of(present.begin(), present.end(), [&](const auto& p) { return SameFile(p, file); });

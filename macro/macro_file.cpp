@@ -24,14 +24,15 @@ std::u16string MacroFolder(FileSeam& files) {
 }
 
 std::u16string MacroPath(std::u16string_view folder, std::u16string_view name) {
-  if (folder.empty() || name.empty()) return {};
+  // Names come from the user, the registry and shared profile files: none may lead out of the folder.
+  if (folder.empty() || !FileNameUsable(name, kMacroPathChars)) return {};
   std::u16string path = std::u16string(folder) + u"\\" + std::u16string(name) + std::u16string(kMacroExtension);
   return path.size() <= kMacroPathChars ? path : std::u16string();
 }
 
 std::vector<std::u16string> ListMacros(FileSeam& files, std::u16string_view folder) {
   std::vector<std::u16string> names;
-  for (const auto& f : files.ListFiles(folder)) {
+  for (const auto& f : files.ListFiles(folder).value_or(std::vector<std::u16string>{})) {
     if (names.size() >= kMacroListMax) break;
     if (f.size() > 4 && EndsWithMac(f)) names.push_back(f.substr(0, f.size() - 4));
   }
@@ -106,7 +107,11 @@ bool WriteMacroFile(FileSeam& files, MessageService& messages, std::u16string_vi
     messages.ShowMessage(kMsgCantFindPath, path);
     return false;
   }
-  FileHandle f = files.Open(path, FileMode::kCreate);
+  // The new file is written whole beside the old one, which it replaces in one step: a failure
+  // leaves the old macro as it was. The name ends in ".part", so no list takes it for a macro.
+  const std::u16string part = std::u16string(path) + u".part";
+  files.RemoveFile(part);
+  FileHandle f = files.Open(part, FileMode::kCreate);
   if (f == kNoFile) {
     messages.ShowMessage(kMsgCantFindPath, path);
     return false;
@@ -114,7 +119,11 @@ bool WriteMacroFile(FileSeam& files, MessageService& messages, std::u16string_vi
   std::vector<std::uint8_t> bytes = EncodeMacroFile(list, settings);
   bool ok = files.Write(f, bytes.data(), bytes.size());
   files.Close(f);
-  if (!ok) messages.ShowMessage(kMsgWriteFailed);
+  ok = ok && files.ReplaceFile(part, path);
+  if (!ok) {
+    files.RemoveFile(part);
+    messages.ShowMessage(kMsgWriteFailed);
+  }
   return ok;
 }
 
@@ -148,6 +157,10 @@ bool MacroLibrary::CreateMacro() {
   auto name = prompts_.AskNewMacroName();
   if (!name || name->empty()) return false;
   if (name->size() > kMacroNameMaxChars) name->resize(kMacroNameMaxChars);
+  if (!FileNameUsable(*name, kMacroNameMaxChars)) {
+    messages_.ShowMessage(kMsgCantFindPath, *name);
+    return false;
+  }
   const std::u16string path = MacroPath(folder_, *name);
   if (!path.empty() && files_.CanOpenForReading(path)) {
     messages_.ShowMessage(kMsgMacroExists, *name);

@@ -1,6 +1,7 @@
 #include "platform/file_seam.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/text.h"
@@ -32,6 +33,22 @@ bool FileSeam::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& byt
   return true;
 }
 
+bool FileNameUsable(std::u16string_view name, std::size_t maxChars) {
+  if (name.empty() || name.size() > maxChars) return false;
+  if (name.find(u"..") != std::u16string_view::npos) return false;
+  for (char16_t c : name)
+    if (c < 0x20 || std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) return false;
+  if (name.back() == u'.' || name.back() == u' ') return false;
+  // Device names open a device rather than a file, with any extension.
+  std::u16string stem = AsciiLower(name.substr(0, name.find(u'.')));
+  while (!stem.empty() && stem.back() == u' ') stem.pop_back();
+  static constexpr std::array<std::u16string_view, 4> kDevices = {u"con", u"prn", u"aux", u"nul"};
+  if (std::find(kDevices.begin(), kDevices.end(), stem) != kDevices.end()) return false;
+  if (stem.size() == 4 && (stem.starts_with(u"com") || stem.starts_with(u"lpt")) && stem[3] >= u'1' && stem[3] <= u'9')
+    return false;
+  return true;
+}
+
 bool PathLess::operator()(const std::u16string& a, const std::u16string& b) const {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                       [](char16_t x, char16_t y) { return AsciiLower(x) < AsciiLower(y); });
@@ -44,6 +61,15 @@ bool MemoryFiles::CopyNew(std::u16string_view from, std::u16string_view to) {
   return true;
 }
 
+bool MemoryFiles::ReplaceFile(std::u16string_view from, std::u16string_view to) {
+  auto src = files.find(std::u16string(from));
+  if (failReplace || src == files.end()) return false;
+  std::vector<std::uint8_t> bytes = std::move(src->second);
+  files.erase(src);
+  files[std::u16string(to)] = std::move(bytes);
+  return true;
+}
+
 bool MemoryFiles::CanOpenForReading(std::u16string_view path) { return files.count(std::u16string(path)) != 0; }
 
 bool MemoryFiles::CreateFolder(std::u16string_view path) {
@@ -51,7 +77,8 @@ bool MemoryFiles::CreateFolder(std::u16string_view path) {
   return true;
 }
 
-std::vector<std::u16string> MemoryFiles::ListFiles(std::u16string_view folder) {
+std::optional<std::vector<std::u16string>> MemoryFiles::ListFiles(std::u16string_view folder) {
+  if (unlistable.count(std::u16string(folder)) != 0) return std::nullopt;
   std::u16string prefix = std::u16string(folder) + u"\\";
   std::vector<std::u16string> names;
   for (const auto& [path, bytes] : files) {

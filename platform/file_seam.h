@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,11 +28,15 @@ class FileSeam {
   virtual std::u16string ProgramPath() = 0;      // full path of the running program's file
   virtual std::u16string DocumentsFolder() = 0;  // the user's documents folder, no trailing "\"
   virtual bool CreateFolder(std::u16string_view path) = 0;  // true when it exists afterwards
-  // Names (not paths) of the files in a folder; folders are not listed.
-  virtual std::vector<std::u16string> ListFiles(std::u16string_view folder) = 0;
+  // Names (not paths) of the files in a folder; folders are not listed. Nothing when the folder
+  // cannot be listed (missing, or not readable), which an empty folder is not.
+  virtual std::optional<std::vector<std::u16string>> ListFiles(std::u16string_view folder) = 0;
   virtual bool RemoveFile(std::u16string_view path) = 0;
   // Copies a file unchanged; fails when the target exists.
   virtual bool CopyNew(std::u16string_view from, std::u16string_view to) = 0;
+  // Puts `from` in the place of `to` in one step: afterwards `to` is either the old file or the
+  // whole new one, never neither. `from` is gone on success.
+  virtual bool ReplaceFile(std::u16string_view from, std::u16string_view to) = 0;
 
   virtual FileHandle Open(std::u16string_view path, FileMode mode) = 0;
   virtual bool Seek(FileHandle file, std::uint64_t offset) = 0;
@@ -47,6 +52,11 @@ class FileSeam {
   bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
 };
 
+// A name the user typed for a file of the data folder: not empty, at most `maxChars`, no folder
+// part ("\\", "/", ".."), none of the characters the file system refuses, no trailing dot or
+// space (the file would not carry the name) and no device name (CON, COM1, ...).
+bool FileNameUsable(std::u16string_view name, std::size_t maxChars);
+
 // Paths compare without regard to ASCII case, as on the platform.
 struct PathLess {
   bool operator()(const std::u16string& a, const std::u16string& b) const;
@@ -59,9 +69,10 @@ class MemoryFiles : public FileSeam {
   std::u16string ProgramPath() override { return programPath; }
   std::u16string DocumentsFolder() override { return documents; }
   bool CreateFolder(std::u16string_view path) override;
-  std::vector<std::u16string> ListFiles(std::u16string_view folder) override;
+  std::optional<std::vector<std::u16string>> ListFiles(std::u16string_view folder) override;
   bool RemoveFile(std::u16string_view path) override { return files.erase(std::u16string(path)) != 0; }
   bool CopyNew(std::u16string_view from, std::u16string_view to) override;
+  bool ReplaceFile(std::u16string_view from, std::u16string_view to) override;
   FileHandle Open(std::u16string_view path, FileMode mode) override;
   bool Seek(FileHandle file, std::uint64_t offset) override;
   std::size_t Read(FileHandle file, void* buffer, std::size_t bytes) override;
@@ -78,6 +89,8 @@ class MemoryFiles : public FileSeam {
   std::u16string documents = u"C:\\Users\\gamer\\Documents";
   int failWritesAfter = -1;  // writes that still succeed; -1: all
   bool failCreate = false;
+  bool failReplace = false;
+  std::set<std::u16string, PathLess> unlistable;  // folders whose listing fails
 
  private:
   struct Open_ {

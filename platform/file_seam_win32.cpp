@@ -43,12 +43,13 @@ bool Win32Files::CreateFolder(std::u16string_view path) {
   return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::vector<std::u16string> Win32Files::ListFiles(std::u16string_view folder) {
+std::optional<std::vector<std::u16string>> Win32Files::ListFiles(std::u16string_view folder) {
   std::vector<std::u16string> names;
   std::wstring pattern = W(folder) + L"\\*";
   WIN32_FIND_DATAW data{};
+  // A folder that exists always lists "." and "..": nothing at all means it cannot be listed.
   HANDLE h = FindFirstFileW(pattern.c_str(), &data);
-  if (h == INVALID_HANDLE_VALUE) return names;
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   do {
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(U(data.cFileName));
   } while (FindNextFileW(h, &data));
@@ -60,6 +61,10 @@ bool Win32Files::RemoveFile(std::u16string_view path) { return DeleteFileW(W(pat
 
 bool Win32Files::CopyNew(std::u16string_view from, std::u16string_view to) {
   return CopyFileW(W(from).c_str(), W(to).c_str(), TRUE) != FALSE;
+}
+
+bool Win32Files::ReplaceFile(std::u16string_view from, std::u16string_view to) {
+  return MoveFileExW(W(from).c_str(), W(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
 FileHandle Win32Files::Open(std::u16string_view path, FileMode mode) {

@@ -73,9 +73,11 @@ bool IsLoadableProfileFile(FileSeam& files, std::u16string_view path) {
   return f.ok() && ReadDeviceBlock(f).has_value();
 }
 
-std::vector<std::u16string> ListProfileNames(FileSeam& files) {
+std::optional<std::vector<std::u16string>> ListProfileNames(FileSeam& files) {
+  auto listed = files.ListFiles(DataFolder(files));
+  if (!listed) return std::nullopt;
   std::vector<std::u16string> names;
-  for (const auto& f : files.ListFiles(DataFolder(files)))
+  for (const auto& f : *listed)
     if (IsProfileFileName(f)) names.push_back(ProfileNameFromFile(f));
   return names;
 }

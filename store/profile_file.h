@@ -61,7 +61,7 @@ std::u16string ProfileFilePath(FileSeam& files, std::u16string_view profileName)
 // Whether the file at `path` has a profile file's header and a complete device block.
 bool IsLoadableProfileFile(FileSeam& files, std::u16string_view path);
 // Profile names of the files in the data folder, in the folder's order.
-std::vector<std::u16string> ListProfileNames(FileSeam& files);
+std::optional<std::vector<std::u16string>> ListProfileNames(FileSeam& files);
 
 // A macro's length from its header bytes 0 and 3: byte 0 plus (byte 3 >> 4) * 256.
 constexpr int MacroLength(std::uint8_t lengthLow, std::uint8_t modeAndLengthHigh) {

@@ -168,7 +168,7 @@ TEST(BadFiles, ProfileFilesAreRefusedWithAMessageAndChangeNothing) {
       r.files.Put(r.Data(fileName), file.bytes);
       r.files.Put(r.Data(u"Other.pf"), r.good);
       // The main window's list and the profile manager's rows hold the folder as it is.
-      const auto entries = ProfileListEntries(r.files);
+      const auto entries = ProfileListEntries(r.files, r.messages).value();
       ASSERT_EQ(entries.size(), 3u);
       ASSERT_NE(std::find(entries.begin(), entries.end(), name), entries.end());
       ProfileManagerModel pm{PmDeps{*r.tessel, r.store, r.files, r.messages, r.windows}, 0};
@@ -206,7 +206,7 @@ TEST(BadFiles, GoodProfileFilesUnderOddNamesLoadWhenTheMouseCanKeepTheName) {
     auto bytes = r.good;
     bytes.resize(bytes.size() + (1u << 20), 0xEE);  // trailing bytes are not read
     r.files.Put(r.Data(name + u".PF"), bytes);
-    const auto entries = ProfileListEntries(r.files);
+    const auto entries = ProfileListEntries(r.files, r.messages).value();
     ASSERT_EQ(entries.size(), 2u);
     const bool fits = name.size() <= kNameMaxChars;
     const std::u16string oldName = r.profiles.ProfileName(0);

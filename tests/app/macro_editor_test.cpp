@@ -318,7 +318,8 @@ TEST_F(EditorTest, ClosingWhileRecordingTakesTheHooksOff) {
     editor->Record();
     ASSERT_TRUE(hooks.installed);
     editor->RecordKey(0x10, 0x002A0001);  // Shift held when the window goes
-    ok ? editor->Ok() : editor->Cancel();
+    if (ok) editor->Ok();
+    else editor->Cancel();
     EXPECT_FALSE(hooks.installed);
     EXPECT_EQ(store.GetDword(kMacroRecordStart), 0);
     EXPECT_EQ(store.GetDword(kMacroEditHandle), -1);
@@ -331,6 +332,54 @@ TEST_F(EditorTest, ClosingWhileRecordingTakesTheHooksOff) {
   editor.reset();
   EXPECT_FALSE(hooks.installed);
   EXPECT_EQ(store.GetDword(kMacroRecordStart), 0);
+}
+
+TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheEdit) {
+  // Creating the new file, writing it and putting it in place, each failing in turn.
+  for (int fault = 0; fault < 3; ++fault) {
+    SCOPED_TRACE(fault);
+    Choose(u"Alpha");
+    const Bytes before = *File(u"Alpha.Mac");
+    editor->ChooseCommand(0);
+    editor->InsertCommand();
+    ASSERT_TRUE(editor->Modified());
+    files.failCreate = fault == 0;
+    files.failWritesAfter = fault == 1 ? 0 : -1;
+    files.failReplace = fault == 2;
+    editor->Apply();
+    EXPECT_EQ(Shown(), (std::vector<int>{fault == 0 ? kMsgCantFindPath : kMsgWriteFailed, kMsgSaveScriptFailed}));
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_TRUE(editor->Enabled(c::kApply));
+    EXPECT_FALSE(editor->Ok());  // the editor stays, the edit with it
+    EXPECT_FALSE(editor->Closed());
+    Shown();
+    EXPECT_EQ(*File(u"Alpha.Mac"), before);
+    EXPECT_EQ(File(u"Alpha.Mac.part"), nullptr);
+    files.failCreate = files.failReplace = false;
+    files.failWritesAfter = -1;
+    EXPECT_TRUE(editor->Ok());  // tried again: saved
+    EXPECT_EQ(Data(u"Alpha").size(), before.size() - 9 + 2);
+    Put(u"Alpha.Mac", before);
+    Open();
+  }
+}
+
+TEST_F(EditorTest, NewMacroNamesStayInTheMacroFolder) {
+  const std::size_t filesBefore = files.files.size();
+  for (const char16_t* name : {u"..\\Escape", u"sub\\Name", u"a/b", u"x:y", u"what?", u"CON", u"com1.x", u"dot.",
+                               u"space ", u"..", u"tab\tname"}) {
+    SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+    prompts.name = name;
+    editor->CreateMacro();
+    EXPECT_EQ(Shown(), std::vector<int>{kMsgCantFindPath});
+    EXPECT_EQ(files.files.size(), filesBefore);
+    EXPECT_EQ(MacroPath(Folder(), name), u"");  // nor from the registry or a profile file
+  }
+  EXPECT_EQ(editor->Names().size(), 4u);
+  prompts.name = u"Fine name.v2";
+  editor->CreateMacro();
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_NE(File(u"Fine name.v2.Mac"), nullptr);
 }
 
 TEST_F(EditorTest, AFullMacroRefusesCommands) {

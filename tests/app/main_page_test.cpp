@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/messages.h"
 #include "device/simulated_mouse.h"
 #include "device/simulated_hid.h"
 
@@ -85,17 +86,24 @@ TEST(LedModes, BattleBitsAndTheirWriteThrough) {
 
 TEST(ProfileList, DefaultThenProfileFilesInFolderOrder) {
   MemoryFiles files;
+  RecordingMessages messages;
   files.documents = u"C:\\Docs";
   files.Put(u"C:\\Docs\\Halvard\\x.pf", {1});
   files.Put(u"C:\\Docs\\Halvard\\GAME.PF", {1});
   files.Put(u"C:\\Docs\\Halvard\\notes.txt", {1});
   files.Put(u"C:\\Docs\\Halvard\\.pf", {1});
-  std::vector<std::u16string> e = ProfileListEntries(files);
+  std::vector<std::u16string> e = ProfileListEntries(files, messages).value();
   ASSERT_FALSE(e.empty());
   EXPECT_EQ(e[0], u"Default");
   EXPECT_EQ(e.size(), 3u);
   EXPECT_NE(std::find(e.begin(), e.end(), u"x"), e.end());
   EXPECT_NE(std::find(e.begin(), e.end(), u"GAME"), e.end());
+  EXPECT_TRUE(messages.shown.empty());
+  // A folder that cannot be listed leaves the list as it is and says which folder it is.
+  files.unlistable.insert(u"C:\\Docs\\Halvard");
+  EXPECT_FALSE(ProfileListEntries(files, messages).has_value());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, u"FAILURE: Can't find the file path: C:\\Docs\\Halvard");
 }
 
 }  // namespace

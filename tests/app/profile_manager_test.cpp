@@ -53,7 +53,7 @@ class ProfileManagerTest : public ::testing::Test {
   }
   // The rows as a set equal the profile files of the folder.
   void ExpectRowsAreFolder() {
-    std::vector<std::u16string> folder = ListProfileNames(files), rows = Rows();
+    std::vector<std::u16string> folder = ListProfileNames(files).value(), rows = Rows();
     std::sort(folder.begin(), folder.end());
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, folder);
@@ -291,7 +291,7 @@ TEST_F(ProfileManagerTest, FailuresLeaveTheRowsEqualToTheFolder) {
           case kVanished: files.files.erase(Path(u"Race.PF")); break;
         }
         const auto before = files.files;
-        const auto namesBefore = ListProfileNames(files);
+        const auto namesBefore = ListProfileNames(files).value();
         const bool ok = op.run(pm);
         ExpectRowsAreFolder();
         // A temporary that could not be removed is whole; only a failed removal may leave one.
@@ -301,7 +301,7 @@ TEST_F(ProfileManagerTest, FailuresLeaveTheRowsEqualToTheFolder) {
         }
         if (ok) continue;
         EXPECT_FALSE(messages.shown.empty()) << "a failure without a message";
-        EXPECT_EQ(ListProfileNames(files), namesBefore) << "a failure made a profile file";
+        EXPECT_EQ(ListProfileNames(files).value(), namesBefore) << "a failure made a profile file";
         if (std::string(op.name) == "export") continue;  // its target lies outside the folder
         for (const auto& [path, bytes] : before) {
           const auto* now = files.Get(path);

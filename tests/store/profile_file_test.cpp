@@ -65,7 +65,7 @@ TEST_F(ProfileFileTest, NamesOfProfileFiles) {
   files.Put(DataFolder(files) + u"\\Two.pf", {});
   files.Put(DataFolder(files) + u"\\Burst.MAC", {});
   files.Put(DataFolder(files) + u"\\Sub\\Deep.PF", {});
-  EXPECT_EQ(ListProfileNames(files), (std::vector<std::u16string>{u"One", u"Two"}));
+  EXPECT_EQ(ListProfileNames(files).value(), (std::vector<std::u16string>{u"One", u"Two"}));
 }
 
 TEST_F(ProfileFileTest, CreatedFileIsExactlyTheLayout) {
