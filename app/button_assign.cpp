@@ -35,9 +35,13 @@ std::u16string ReadButtonValue(RegistryStore& store, int p, int i, ButtonValue w
 
 std::u16string RowName(int row) { return std::u16string(ActiveLanguage().FunctionName(row)); }
 
+bool InRange(int p, int i) { return p >= 0 && p < kProfileCount && i >= 0 && i < kButtonCount; }
+
 }  // namespace
 
 ButtonMatch MatchButton(const CIcTessel& tessel, int p, int i) {
+  // Outside the profiles and buttons the cell helpers would name another profile's or an LED cell.
+  if (!InRange(p, i)) return {};
   const int t = tessel.Value(TypeCell(p, i));
   int d[4];
   for (int k = 0; k < 4; ++k) d[k] = tessel.Value(ParameterCell(p, i, k));
@@ -94,11 +98,11 @@ ButtonLabel DescribeButton(const CIcTessel& tessel, RegistryStore& store, int p,
 }
 
 bool IsLeftClick(const CIcTessel& tessel, int p, int i) {
-  return tessel.Value(TypeCell(p, i)) == kFnMouseButton && tessel.Value(ParameterCell(p, i, 0)) == 1;
+  return InRange(p, i) && tessel.Value(TypeCell(p, i)) == kFnMouseButton && tessel.Value(ParameterCell(p, i, 0)) == 1;
 }
 
 bool LeftRuleAllows(const CIcTessel& tessel, int p, int i, int row) {
-  if (row < 0 || row >= kFunctionRowCount) return false;
+  if (row < 0 || row >= kFunctionRowCount || !InRange(p, i)) return false;
   if (!IsLeftClick(tessel, p, i) || row == kRowClick) return true;
   for (int j = 0; j < kButtonCount; ++j)
     if (j != i && IsLeftClick(tessel, p, j)) return true;
@@ -158,7 +162,7 @@ void ButtonAssignment::EnableForSelection() {
 }
 
 bool ButtonAssignment::WriteRow(int p, int i, int row, bool commit) {
-  if (row < 0 || row >= kFunctionRowCount) return false;  // refused without a message
+  if (row < 0 || row >= kFunctionRowCount || !InRange(p, i)) return false;  // refused without a message
   if (!LeftRuleAllows(d_.tessel, p, i, row)) {
     d_.view.RefuseNoLeftButton();
     return false;
@@ -232,6 +236,11 @@ void ButtonAssignment::AssignApplication() {
   std::optional<std::u16string> path = d_.view.AskApplication(stored);
   d_.session.Unlock();
   if (!path || path->empty()) return;
+  // The profile file and the hook library keep 260 characters of it: a longer path would be cut.
+  if (path->size() > kApplicationPathMaxChars) {
+    d_.messages.ShowMessage(kMsgBufferFull);
+    return;
+  }
   const std::u16string name = ApplicationName(*path);
   d_.store.SetString(ButtonValueName(p, i, ButtonValue::kApplication), *path);
   d_.store.SetString(ButtonValueName(p, i, ButtonValue::kApplicationName), name);
@@ -272,7 +281,7 @@ void ButtonAssignment::AssignMacro() {
   const std::u16string folder = MacroFolder(d_.files);
   std::u16string path = folder + u"\\";
   const std::u16string current = ReadButtonValue(d_.store, p, i, ButtonValue::kMacroName);
-  if (!current.empty()) path += current + u".MAC";
+  if (FileNameUsable(current, kMacroPathChars)) path += current + u".MAC";
   if (path.size() >= 2048) {
     d_.messages.ShowMessage(kMsgBufferFull);
     return;
@@ -344,6 +353,13 @@ void ButtonAssignment::OnTimer(std::uint32_t id) {
   d_.view.HidePopup();
   d_.session.Unlock();
   FinishMacro(ok);
+}
+
+void ButtonAssignment::EndSeries() {
+  if (!series_.running) return;
+  series_.running = false;
+  d_.windows.KillTimer(d_.window, kTimerMacroWrite);
+  d_.view.HidePopup();
 }
 
 void ButtonAssignment::RestoreSlot(int written) {

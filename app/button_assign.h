@@ -122,6 +122,7 @@ inline constexpr std::u16string_view kApplicationFilter =
     u"Application Files (*.exe)|*.exe|Application Files (*.com)|*.com|Application Files (*.bat)|*.bat|All Files "
     u"(*.*)|*.*||";
 inline constexpr std::u16string_view kApplicationExtension = u"EXE";
+inline constexpr std::size_t kApplicationPathMaxChars = 260;
 // The file name of a path cut at its last ".".
 std::u16string ApplicationName(std::u16string_view path);
 
@@ -169,9 +170,12 @@ struct AssignDeps {
   Hwnd window;
 };
 
-class ButtonAssignment {
+class ButtonAssignment : private SideSeries {
  public:
-  explicit ButtonAssignment(AssignDeps deps) : d_(deps) {}
+  explicit ButtonAssignment(AssignDeps deps) : d_(deps) { d_.session.AttachSideSeries(this); }
+  ~ButtonAssignment() override { d_.session.AttachSideSeries(nullptr); }
+  ButtonAssignment(const ButtonAssignment&) = delete;
+  ButtonAssignment& operator=(const ButtonAssignment&) = delete;
 
   void Select(int i);
   void ClearSelection();
@@ -207,6 +211,9 @@ class ButtonAssignment {
     int cellCount = 0, cursor = 0;
   };
 
+  // The session ended (the mouse went away) during a timed macro write: the button keeps its
+  // previous function, since its header and row are written only after the bytes.
+  void EndSeries() override;
   bool Ready() const;
   void Relabel(int p, int i, int category, std::u16string_view text);
   void UpdateModified(int p);

@@ -85,7 +85,8 @@ void DeviceSession::ExitSequence() {
 
 void DeviceSession::OnDeviceChange(std::uint32_t event) {
   if (event == kDeviceArrival) {
-    if (connected_) return;
+    // A hidden start connects on its first show request, not before.
+    if (connected_ || hiddenStart) return;
     int rows = BuildTable();
     if (rows >= 1 && rows == foundCount_) return;
     connected_ = false;
@@ -128,7 +129,7 @@ void DeviceSession::OnTimer(std::uint32_t id) {
       break;
     case kTimerReconnect:
       windows_.KillTimer(window_, kTimerReconnect);
-      Connect();
+      if (!hiddenStart) Connect();
       break;
     default:
       break;
@@ -215,6 +216,7 @@ void DeviceSession::EndSession() {
   jobCount_ = 0;
   if (running_ != 0) view_.HidePopup();
   running_ = 0;
+  if (sideSeries_ != nullptr) sideSeries_->EndSeries();
   store_.SetDword(kConfigureHandle, 0xFFFFFFFFu);
   view_.EndPages();
   Unlock();

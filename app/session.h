@@ -107,6 +107,14 @@ class SessionView {
   virtual void SetImeFlag(bool on) = 0;
 };
 
+// A timed write series run beside the session's own (the button assignment's macro write): the
+// end of the session ends it too.
+class SideSeries {
+ public:
+  virtual ~SideSeries() = default;
+  virtual void EndSeries() = 0;
+};
+
 struct SessionDeps {
   CHidClient& hid;
   CIcTessel& tessel;
@@ -155,6 +163,7 @@ class DeviceSession : private DeviceSelectionEvents {
   void LockForWindow(int code);
   void Unlock();
   void SetModified(bool on);
+  void AttachSideSeries(SideSeries* series) { sideSeries_ = series; }
   void OnProfileTab(int p);
   // After a page closed on `pageProfile` (the pages' own endings are theirs).
   void AfterPage(int code, int pageProfile, bool ok);
@@ -238,6 +247,7 @@ class DeviceSession : private DeviceSelectionEvents {
   SessionView& view_;
   Hwnd window_;
   InformSender inform_;
+  SideSeries* sideSeries_ = nullptr;
 
   bool connected_ = false;
   bool busy_ = false;

@@ -334,6 +334,17 @@ TEST(AssignApplication, StoresPathAndNameAndWritesLaunch) {
   EXPECT_EQ(r.view.labels[9].text, u"Big.Game");
   EXPECT_EQ(r.view.labels[9].category, kLabelApplication);
   EXPECT_TRUE(r.session->modified());
+
+  // A path longer than the profile file keeps is refused, and nothing changes.
+  r.assign.Select(10);
+  r.view.appAnswer = u"C:\\" + std::u16string(kApplicationPathMaxChars - 6, u'g') + u".exe";
+  r.assign.AssignApplication();
+  EXPECT_TRUE(r.HasMessage(kMsgBufferFull));
+  EXPECT_EQ(r.Type(10), kFnOff);
+  EXPECT_TRUE(r.Value(10, ButtonValue::kApplication).empty());
+  r.view.appAnswer->erase(3, 1);  // 260 characters: taken
+  r.assign.AssignApplication();
+  EXPECT_EQ(r.Type(10), kFnLaunch);
 }
 
 TEST(AssignMacro, ShortMacroGoesOutAtOnceSlotBeforeHeader) {
@@ -443,6 +454,81 @@ TEST(AssignMacro, AWriteFailingAnywhereLeavesTheOldMacroWholeOnTheMouse) {
       EXPECT_EQ(r.mouse->Cell(HeaderCell(0, 4, 0)), failed ? 0 : length);
       EXPECT_EQ(r.session->macroAssigned()[4], !failed);
     }
+  }
+}
+
+TEST(ButtonAssignment, ProfilesAndButtonsOutOfRangeChangeNoCell) {
+  Rig r;
+  r.SetButton(0, 0, kRowClick);
+  std::vector<int> values;
+  for (int a = 0; a < kEepromSize; ++a) values.push_back(r.tessel->Value(a));
+  for (auto [p, i] : std::vector<std::pair<int, int>>{{-1, 0}, {5, 0}, {7, 3}, {0, -1}, {0, 11}, {2, 40}, {-3, -3}}) {
+    SCOPED_TRACE(testing::Message() << p << "," << i);
+    EXPECT_EQ(MatchButton(*r.tessel, p, i).row, -1);
+    const ButtonLabel l = DescribeButton(*r.tessel, r.store, p, i);
+    EXPECT_EQ(l.text, u"");
+    EXPECT_EQ(l.category, kLabelNone);
+    EXPECT_FALSE(IsLeftClick(*r.tessel, p, i));
+    EXPECT_FALSE(LeftRuleAllows(*r.tessel, p, i, kRowRight));
+    EXPECT_FALSE(r.assign.WriteRow(p, i, kRowRight, true));
+  }
+  for (int a = 0; a < kEepromSize; ++a) ASSERT_EQ(r.tessel->Value(a), values[static_cast<std::size_t>(a)]) << a;
+  EXPECT_EQ(r.view.refusals, 0);
+}
+
+TEST(AssignMacro, UnplugAtEveryTickOfATimedWriteEndsItAndTheCommandsWorkAfterAReplug) {
+  Rig probe;
+  probe.PutMacro(u"Long", 120);
+  probe.assign.Select(8);
+  probe.view.macroAnswer = AssignView::MacroAnswer{u"Long", kChoiceOnce, 0};
+  probe.assign.AssignMacro();
+  int ticks = 0;
+  for (Hwnd w; probe.assign.seriesRunning(); ++ticks) {
+    std::uint32_t id = 0;
+    ASSERT_TRUE(probe.windows.NextDue(&w, &id));
+    probe.assign.OnTimer(id);
+  }
+  for (int at = 0; at < ticks; at += 3) {
+    SCOPED_TRACE(at);
+    Rig r;
+    r.PutMacro(u"Long", 120);
+    r.PutMacro(u"Short", 4);
+    r.assign.Select(8);
+    r.view.macroAnswer = AssignView::MacroAnswer{u"Long", kChoiceOnce, 0};
+    r.assign.AssignMacro();
+    Hwnd w;
+    std::uint32_t id = 0;
+    for (int k = 0; k < at && r.windows.NextDue(&w, &id); ++k) r.assign.OnTimer(id);
+    r.mouse->Unplug();
+    r.hid.At(0).hidClass = r.hid.At(0).mouseClass = false;
+    r.session->OnDeviceChange(kDeviceRemoveComplete);
+    EXPECT_FALSE(r.assign.seriesRunning());
+    EXPECT_FALSE(r.view.popup);
+    EXPECT_FALSE(r.session->busy());
+    EXPECT_FALSE(r.windows.Running(kSelf, kTimerMacroWrite));
+    EXPECT_EQ(r.Type(8), kFnOff);  // the button keeps its function
+    r.mouse->Plug();
+    r.hid.At(0).hidClass = r.hid.At(0).mouseClass = true;
+    r.session->OnDeviceChange(kDeviceArrival);
+    r.RunTimers();
+    ASSERT_TRUE(r.session->sessionReady());
+    EXPECT_EQ(r.mouse->Cell(TypeCell(0, 8)), kFnOff);
+    // Every category command acts again.
+    r.assign.Select(8);
+    r.view.macroAnswer = AssignView::MacroAnswer{u"Short", kChoiceOnce, 0};
+    r.assign.AssignMacro();
+    EXPECT_EQ(r.Type(8), kFnMacro);
+    r.view.singleAnswer = kRowCtrl;
+    r.assign.AssignSingle();
+    EXPECT_EQ(r.Type(8), kFnModifier);
+    r.view.appAnswer = u"C:\\Games\\Game.exe";
+    r.assign.AssignApplication();
+    EXPECT_EQ(r.Type(8), kFnLaunch);
+    r.assign.Select(4);
+    r.view.singleAnswer = kRowCtrl;
+    r.assign.AssignSingle();
+    r.assign.ResetToFactory();
+    EXPECT_EQ(r.Type(4), kFnMouseButton);
   }
 }
 

@@ -430,9 +430,18 @@ TEST(Session, OddStatesAfterALoad) {
     Rig r(1, true);
     r.session->hiddenStart = true;
     EXPECT_FALSE(r.session->Initialise());
+    // Arrivals before it neither connect nor leave a timer that would.
+    r.session->OnDeviceChange(kDeviceArrival);
+    r.session->OnTimer(kTimerReconnect);
+    r.Run();
     EXPECT_EQ(r.mouse[0]->ReportCount(), 0);
     EXPECT_TRUE(r.session->OnShowRequest());
     EXPECT_TRUE(r.view.Logged("show"));
+    r.Run();
+    EXPECT_TRUE(r.session->sessionReady());
+    int reads = 0;
+    for (auto& e : r.mouse[0]->Trace()) reads += e.set && e.bytes[1] == kReqReadCell;
+    EXPECT_LT(reads, 2 * static_cast<int>(kFullLoadListSize));  // loaded once
   }
 }
 
