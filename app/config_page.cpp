@@ -350,9 +350,9 @@ std::intptr_t CfgPageModel::OnInformUi(std::uintptr_t code, std::intptr_t lParam
       const int q = static_cast<int>((word >> 4) & 7);
       if ((word & 0x80) != 0) {
         if (q > kLastProfile) return 1;
-        // The old profile keeps what is in force for it, as a close would; the page then
-        // starts over on the new one, with a snapshot of its own.
-        SaveProfilePointerSettings(store_, system_, profile_);
+        // The page starts over on the new profile, with a snapshot of its own. The old
+        // profile's stored pointer settings stay as they were: moves not confirmed by OK are
+        // not kept.
         Load(q);
         ApplyProfilePointerSettings(store_, system_, q);
         ReadPointerSliders();

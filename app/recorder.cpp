@@ -15,6 +15,7 @@ constexpr std::uint32_t kLeftShiftFlags = 0x002A0001, kRightShiftFlags = 0x00360
 constexpr std::uint32_t kLeftCtrlFlags = 0x001D0001, kRightCtrlFlags = 0x011D0001;
 constexpr std::uint32_t kLeftAltFlags = 0x00380001, kRightAltFlags = 0x01380001;
 constexpr std::uint32_t kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12, kVkProcessKey = 0xE5;
+constexpr int kLeftControl = 0x70;  // the key code of Left Control
 
 constexpr std::uint16_t kLangCzech = 5, kLangDanish = 6, kLangGerman = 7, kLangEnglish = 9, kLangSpanish = 10,
                         kLangFinnish = 11, kLangFrench = 12, kLangItalian = 16, kLangJapanese = 17, kLangKorean = 18,
@@ -192,6 +193,7 @@ bool MacroRecorder::StartRecording() {
   havePreviousTime_ = false;
   altGrHeld_ = false;
   lastDownKey_ = 0;
+  controlRow_ = -1;
   heldCount_ = 0;
   recording_ = true;
   store_.SetDword(kMacroRecordStart, 1);
@@ -272,6 +274,7 @@ bool MacroRecorder::Record(const Instr& i) {
     if (recording_) Full();
     return false;
   }
+  controlRow_ = i.opcode == kLeftControl || i.opcode == kLeftControl + kReleaseBit ? row : -1;
   if (press) {
     held_[static_cast<std::size_t>(heldCount_++)] = i;
   } else if (closes >= 0) {
@@ -327,6 +330,13 @@ void MacroRecorder::RecordKey(std::uint32_t vk, std::uint32_t flags) {
   }
   const std::uint8_t c = KeyCodeFromVirtualKey(vk, flags, layout_);
   if (c == kKeyNotRecorded || c == 0xFF) return;
+  // Only the Control row recorded for this very AltGr press or release becomes its right Alt;
+  // any other row keeps its event, and the right Alt is appended instead.
+  if (replacing) {
+    const int row = list_.Count() == 0 ? -1 : std::min(list_.CurrentRow(), list_.Count() - 1);
+    const int control = release ? kLeftControl + kReleaseBit : kLeftControl;
+    replacing = row >= 0 && row == controlRow_ && list_.Row(row).code[0] == control;
+  }
   Instr i;
   if (c == kOpKeyPressExt || c >= 0x78) {
     i = {release ? kOpKeyReleaseExt : kOpKeyPressExt, c};
@@ -338,8 +348,8 @@ void MacroRecorder::RecordKey(std::uint32_t vk, std::uint32_t flags) {
     }
   }
   if (replacing) {
-    if (list_.Count() == 0) return;
-    const int row = std::min(list_.CurrentRow(), list_.Count() - 1);
+    const int row = controlRow_;
+    controlRow_ = -1;
     const Instr old{list_.Row(row).code[0], list_.Row(row).code[1]};
     if (list_.ReplaceRow(row, i.opcode, i.operand, 0) != 1) return;
     // Keep the open presses in step with the row's new meaning.

@@ -119,6 +119,7 @@ class MacroRecorder {
   bool recording_ = false;
   std::uint32_t lastDownKey_ = 0;
   bool altGrHeld_ = false;
+  int controlRow_ = -1;  // the row of the Left Control event recorded last, while nothing followed
   bool havePreviousTime_ = false;
   std::uint64_t previousEventMs_ = 0;
   static constexpr int kMaxHeld = 64;

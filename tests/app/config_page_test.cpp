@@ -331,6 +331,7 @@ TEST(CfgPage, ProfileSwitchInsideThePage) {
   r.store.SetDword(PointerSettingName(3, PointerSetting::kMotionSpeed), 14);
   r.store.SetDword(PointerSettingName(3, PointerSetting::kWheelScrollLines), 12);
   r.store.SetDword(XyFlagName(3), 1);
+  r.store.SetDword(PointerSettingName(1, PointerSetting::kMotionSpeed), 9);
   r.page.Open(1, kPage);
   r.page.SetCursorSlider(3);  // speed 6 for profile 1
   r.page.MoveDpiSlider(DpiField::kCommon, kDpiSliderTop - 20);
@@ -341,7 +342,8 @@ TEST(CfgPage, ProfileSwitchInsideThePage) {
   EXPECT_EQ(r.system.wheel, kWheelOnePage);
   EXPECT_TRUE(r.page.oneScreen());
   EXPECT_EQ(r.page.cursorSlider(), 7);
-  EXPECT_EQ(r.store.GetDword(PointerSettingName(1, PointerSetting::kMotionSpeed)), 6);
+  // The move made on profile 1 was never confirmed: its stored speed stays.
+  EXPECT_EQ(r.store.GetDword(PointerSettingName(1, PointerSetting::kMotionSpeed)), 9);
   EXPECT_EQ(r.page.OnInformUi(UI_DPI_STATE, 0x80 | (5 << 4)), 1);  // no such profile
   EXPECT_EQ(r.page.profile(), 3);
   // Edits now go to profile 3 only; profile 1's unapplied edit stays in the shadow, unsent.

@@ -196,6 +196,11 @@ TEST_F(RecorderTest, KeySequences) {
       {"French A is Q", {12, 1, true, false}, {{0x41, Press(0x10)}, {0x41, Release(0x10)}}, {0x14, 0x94}},
       {"lone right Alt release", {7, 1, true, false}, {{0x12, 0xC1380001}}, {0x76, 0xF6}},
       {"lone Control release", {7, 1, true, false}, {{0x11, 0xC01D0001}}, {0xF0}},
+      // A Control press that was not recorded (no scan code) before a right Alt: the row before
+      // it (A's release) stays, the right Alt is appended.
+      {"AltGr after an unrecorded Control", {7, 1, true, false},
+       {{0x41, Press(0x1E)}, {0x41, Release(0x1E)}, {0x11, 0x00000001}, {0x12, 0x21380001}, {0x12, 0xC1380001}},
+       {0x04, 0x84, 0x76, 0xF6}},
       {"Shift without scan code, unknown keys", {9, 1, false, false},
        {{0x10, 0x80000000}, {0x07, Press(0)}, {0xFF, Press(0)}, {0x10, 0x002A0001}, {0x10, 0xC02A0001}},
        {0x71, 0xF1}},
