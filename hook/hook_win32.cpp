@@ -3,10 +3,12 @@
 #include "hook/hook_win32.h"
 
 #include <new>
+#include <string>
 
 #include "hook/hook_core.h"
 #include "hook/os_version.h"
 #include "platform/registry_seam_win32.h"
+#include "platform/text.h"
 #include "platform/window_services_win32.h"
 
 // The 8 bytes every process that loads the library shares (wheel delta, keyboard hook). The
@@ -62,7 +64,11 @@ class Win32AppStarter : public halvard::AppStarter {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    // In its own folder, as its shortcut would start it.
+    const std::string folder = halvard::FolderOf(std::string_view(path));
+    if (!CreateProcessA(path, nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.empty() ? nullptr : folder.c_str(),
+                        &si, &pi))
+      return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return true;

@@ -24,7 +24,8 @@ struct FileDialogRequest {
 class ShellSeam {
  public:
   virtual ~ShellSeam() = default;
-  // A new process of the program file, without command line, in the default environment.
+  // A new process of the program file, without command line, in the default environment, with
+  // the program's own folder as its working folder.
   virtual bool StartProcess(std::u16string_view program) = 0;
   // The "open" verb; false when the handler refused (a result of 32 or less).
   virtual bool OpenDocument(std::u16string_view target) = 0;

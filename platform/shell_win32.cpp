@@ -8,6 +8,8 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/text.h"
+
 namespace halvard {
 
 namespace {
@@ -52,10 +54,14 @@ std::optional<std::u16string> RunFileDialog(const FileDialogRequest& r, bool sav
 
 bool Win32Shell::StartProcess(std::u16string_view program) {
   std::wstring path = W(program);
+  // In its own folder, as its shortcut would start it: games look for their files there.
+  const std::wstring folder = W(FolderOf(program));
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &si, &pi))
+    return false;
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return true;

@@ -79,4 +79,16 @@ inline std::u16string Widen(std::string_view s) {
   return r;
 }
 
+// The folder of a program's path, as its working folder: "" for a bare name, "C:\\" for a file at a
+// drive's root (a bare "C:" would mean that drive's current folder).
+template <typename CharT>
+std::basic_string<CharT> FolderOf(std::basic_string_view<CharT> path) {
+  std::size_t cut = path.size();
+  while (cut > 0 && path[cut - 1] != CharT('\\') && path[cut - 1] != CharT('/')) --cut;
+  if (cut == 0) return {};
+  std::basic_string<CharT> folder(path.substr(0, cut - 1));
+  if (folder.empty() || folder.back() == CharT(':')) folder.push_back(path[cut - 1]);
+  return folder;
+}
+
 }  // namespace halvard
