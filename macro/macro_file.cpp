@@ -119,7 +119,7 @@ bool WriteMacroFile(FileSeam& files, MessageService& messages, std::u16string_vi
   std::vector<std::uint8_t> bytes = EncodeMacroFile(list, settings);
   bool ok = files.Write(f, bytes.data(), bytes.size());
   files.Close(f);
-  ok = ok && files.ReplaceFile(part, path);
+  ok = ok && files.MoveReplacing(part, path);
   if (!ok) {
     files.RemoveFile(part);
     messages.ShowMessage(kMsgWriteFailed);

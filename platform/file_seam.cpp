@@ -61,9 +61,9 @@ bool MemoryFiles::CopyNew(std::u16string_view from, std::u16string_view to) {
   return true;
 }
 
-bool MemoryFiles::ReplaceFile(std::u16string_view from, std::u16string_view to) {
+bool MemoryFiles::MoveReplacing(std::u16string_view from, std::u16string_view to) {
   auto src = files.find(std::u16string(from));
-  if (failReplace || src == files.end()) return false;
+  if (failMoveReplacing || src == files.end()) return false;
   std::vector<std::uint8_t> bytes = std::move(src->second);
   files.erase(src);
   files[std::u16string(to)] = std::move(bytes);

@@ -36,7 +36,7 @@ class FileSeam {
   virtual bool CopyNew(std::u16string_view from, std::u16string_view to) = 0;
   // Puts `from` in the place of `to` in one step: afterwards `to` is either the old file or the
   // whole new one, never neither. `from` is gone on success.
-  virtual bool ReplaceFile(std::u16string_view from, std::u16string_view to) = 0;
+  virtual bool MoveReplacing(std::u16string_view from, std::u16string_view to) = 0;
 
   virtual FileHandle Open(std::u16string_view path, FileMode mode) = 0;
   virtual bool Seek(FileHandle file, std::uint64_t offset) = 0;
@@ -72,7 +72,7 @@ class MemoryFiles : public FileSeam {
   std::optional<std::vector<std::u16string>> ListFiles(std::u16string_view folder) override;
   bool RemoveFile(std::u16string_view path) override { return files.erase(std::u16string(path)) != 0; }
   bool CopyNew(std::u16string_view from, std::u16string_view to) override;
-  bool ReplaceFile(std::u16string_view from, std::u16string_view to) override;
+  bool MoveReplacing(std::u16string_view from, std::u16string_view to) override;
   FileHandle Open(std::u16string_view path, FileMode mode) override;
   bool Seek(FileHandle file, std::uint64_t offset) override;
   std::size_t Read(FileHandle file, void* buffer, std::size_t bytes) override;
@@ -89,7 +89,7 @@ class MemoryFiles : public FileSeam {
   std::u16string documents = u"C:\\Users\\gamer\\Documents";
   int failWritesAfter = -1;  // writes that still succeed; -1: all
   bool failCreate = false;
-  bool failReplace = false;
+  bool failMoveReplacing = false;
   std::set<std::u16string, PathLess> unlistable;  // folders whose listing fails
 
  private:

@@ -63,7 +63,7 @@ bool Win32Files::CopyNew(std::u16string_view from, std::u16string_view to) {
   return CopyFileW(W(from).c_str(), W(to).c_str(), TRUE) != FALSE;
 }
 
-bool Win32Files::ReplaceFile(std::u16string_view from, std::u16string_view to) {
+bool Win32Files::MoveReplacing(std::u16string_view from, std::u16string_view to) {
   return MoveFileExW(W(from).c_str(), W(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 

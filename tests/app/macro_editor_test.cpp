@@ -345,7 +345,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheEdit) {
     ASSERT_TRUE(editor->Modified());
     files.failCreate = fault == 0;
     files.failWritesAfter = fault == 1 ? 0 : -1;
-    files.failReplace = fault == 2;
+    files.failMoveReplacing = fault == 2;
     editor->Apply();
     EXPECT_EQ(Shown(), (std::vector<int>{fault == 0 ? kMsgCantFindPath : kMsgWriteFailed, kMsgSaveScriptFailed}));
     EXPECT_TRUE(editor->Modified());
@@ -355,7 +355,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheEdit) {
     Shown();
     EXPECT_EQ(*File(u"Alpha.Mac"), before);
     EXPECT_EQ(File(u"Alpha.Mac.part"), nullptr);
-    files.failCreate = files.failReplace = false;
+    files.failCreate = files.failMoveReplacing = false;
     files.failWritesAfter = -1;
     EXPECT_TRUE(editor->Ok());  // tried again: saved
     EXPECT_EQ(Data(u"Alpha").size(), before.size() - 9 + 2);
