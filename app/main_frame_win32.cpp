@@ -246,7 +246,9 @@ void CMainFrameDlg::BuildControls() {
     SendMessageW(profileList_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[3].get()), FALSE);
   }
   profileList_.SetColours(RGB(240, 240, 240), RGB(75, 75, 75), RGB(255, 255, 255), RGB(150, 15, 15));
-  RefillProfileList();
+  // The data folder is made right after the controls (and its failure said then).
+  QuietMessages quiet;
+  FillProfileList(ProfileListEntries(files_, quiet).value_or(std::vector<std::u16string>{u"Default"}));
   // The plate and the hot spots over the mouse picture.
   place(plate_, kPgPlate);
   // The plate's caption box is 102 pixels: the small face keeps the longest function names whole.
@@ -498,9 +500,11 @@ void CMainFrameDlg::RefreshModeDisplay() {
 }
 
 void CMainFrameDlg::RefillProfileList() {
-  auto entries = ProfileListEntries(files_, *messages_);
-  if (!entries) return;
-  profileEntries_ = std::move(*entries);
+  if (auto entries = ProfileListEntries(files_, *messages_)) FillProfileList(std::move(*entries));
+}
+
+void CMainFrameDlg::FillProfileList(std::vector<std::u16string> entries) {
+  profileEntries_ = std::move(entries);
   SendMessageW(profileList_.hwnd(), CB_RESETCONTENT, 0, 0);
   for (const auto& e : profileEntries_)
     SendMessageW(profileList_.hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(e).c_str()));

@@ -98,6 +98,7 @@ class CMainFrameDlg : private SessionView, private AssignView {
   void PaintBackground(HDC dc);
   void OnLedMode(bool battle);
   void OnProfileChoice();
+  void FillProfileList(std::vector<std::u16string> entries);
   void OnPageButton(int id);
   void OnReset();
   void OnHelp();

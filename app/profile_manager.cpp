@@ -27,11 +27,6 @@ std::u16string_view LastPart(std::u16string_view path) {
   return cut == std::u16string_view::npos ? path : path.substr(cut + 1);
 }
 
-class QuietMessages : public MessageService {
- public:
-  void ShowMessage(int, std::u16string_view) override {}
-};
-
 }  // namespace
 
 std::u16string PmRowText(int n) {

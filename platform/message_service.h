@@ -37,4 +37,10 @@ class MessageService {
   virtual void ShowMessage(int number, std::u16string_view extra = {}) = 0;
 };
 
+// Says nothing: for work whose failures another step reports.
+class QuietMessages : public MessageService {
+ public:
+  void ShowMessage(int, std::u16string_view) override {}
+};
+
 }  // namespace halvard
