@@ -135,7 +135,7 @@ std::u16string ApplicationName(std::u16string_view path) {
 
 bool ButtonAssignment::Ready() const {
   const int p = d_.session.currentProfile();
-  return selected_ >= 0 && selected_ < kButtonCount && p >= 0 && p < kProfileCount && !series_.running;
+  return selected_ >= 0 && selected_ < kButtonCount && p >= 0 && p < kProfileCount && !seriesRunning();
 }
 
 void ButtonAssignment::Select(int i) {
@@ -320,8 +320,8 @@ void ButtonAssignment::AssignMacro() {
       series_.before[n] = static_cast<std::int16_t>(known ? d_.tessel.Value(a) : -1);
     }
   }
-  d_.tessel.SendCommand(kCmdBegin, 0x00, 0x00);
-  d_.clock.Sleep(kBeginPauseMs);
+  TransferEngine& engine = d_.session.Engine();
+  engine.Begin();
   if (static_cast<std::size_t>(series_.cellCount) < kTimedSeriesThreshold) {
     bool ok = true;
     int k = 0;
@@ -330,36 +330,21 @@ void ButtonAssignment::AssignMacro() {
     FinishMacro(ok);
     return;
   }
-  series_.running = true;
-  d_.view.ShowPopup();
-  d_.session.LockForWindow(kRouteMainWindow);
-  d_.windows.SetTimer(d_.window, kTimerMacroWrite, kCellTickMs);
+  // The cells go out in list order; each is written with its new byte, as on the mouse.
+  auto list = engine.List();
+  for (int k = 0; k < series_.cellCount; ++k) list[static_cast<std::size_t>(k)] = series_.cells[static_cast<std::size_t>(k)];
+  CellSeries write;
+  write.timer = kTimerMacroWrite;
+  write.cell = [this](std::size_t k, int address) { return d_.tessel.WriteCell(address, series_.values[k]) == 1; };
+  write.failed = [this] { RestoreSlot(static_cast<int>(d_.session.Engine().Cursor())); };
+  write.done = [this](bool ok) { FinishMacro(ok); };
+  engine.Start(std::move(write), static_cast<std::size_t>(series_.cellCount));
 }
 
-void ButtonAssignment::OnTimer(std::uint32_t id) {
-  if (id != kTimerMacroWrite) return;
-  d_.windows.KillTimer(d_.window, id);
-  if (!series_.running) return;
-  const auto k = static_cast<std::size_t>(series_.cursor);
-  const bool ok = d_.tessel.WriteCell(series_.cells[k], series_.values[k]) == 1;
-  if (ok && ++series_.cursor < series_.cellCount) {
-    d_.session.ProgressStep();
-    d_.windows.SetTimer(d_.window, kTimerMacroWrite, kCellTickMs);
-    return;
-  }
-  series_.running = false;
-  if (!ok) RestoreSlot(series_.cursor);
-  if (!d_.session.automationMode) d_.tessel.SendCommand(kCmdIndicator, kIndicatorState, kIndicatorEnd);
-  d_.view.HidePopup();
-  d_.session.Unlock();
-  FinishMacro(ok);
-}
+void ButtonAssignment::OnTimer(std::uint32_t id) { d_.session.OnTimer(id); }
 
-void ButtonAssignment::EndSeries() {
-  if (!series_.running) return;
-  series_.running = false;
-  d_.windows.KillTimer(d_.window, kTimerMacroWrite);
-  d_.view.HidePopup();
+bool ButtonAssignment::seriesRunning() const {
+  return d_.session.Engine().RunningTimer() == kTimerMacroWrite;
 }
 
 void ButtonAssignment::RestoreSlot(int written) {

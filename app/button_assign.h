@@ -153,8 +153,6 @@ class AssignView {
   // The six category buttons: 1115-1118 with `assign`, 1117 also needs `factory`, the videos
   // with `videos`.
   virtual void EnableCategoryButtons(bool assign, bool factory, bool videos) = 0;
-  virtual void ShowPopup() = 0;
-  virtual void HidePopup() = 0;
 };
 
 struct AssignDeps {
@@ -170,12 +168,9 @@ struct AssignDeps {
   Hwnd window;
 };
 
-class ButtonAssignment : private SideSeries {
+class ButtonAssignment {
  public:
-  explicit ButtonAssignment(AssignDeps deps) : d_(deps) { d_.session.AttachSideSeries(this); }
-  ~ButtonAssignment() override { d_.session.AttachSideSeries(nullptr); }
-  ButtonAssignment(const ButtonAssignment&) = delete;
-  ButtonAssignment& operator=(const ButtonAssignment&) = delete;
+  explicit ButtonAssignment(AssignDeps deps) : d_(deps) {}
 
   void Select(int i);
   void ClearSelection();
@@ -195,13 +190,12 @@ class ButtonAssignment : private SideSeries {
   void AssignApplication();
   void ShowVideo(std::u16string_view file);
 
-  // Timer 2310: one macro cell per tick.
+  // Timer 2310: the macro write is a series of the session's transfer engine.
   void OnTimer(std::uint32_t id);
-  bool seriesRunning() const { return series_.running; }
+  bool seriesRunning() const;
 
  private:
   struct MacroSeries {
-    bool running = false;
     int profile = 0, button = 0, mode = 0, count = 0, length = 0;
     std::u16string name;
     std::array<std::uint16_t, kSlotSize> cells{};
@@ -211,9 +205,6 @@ class ButtonAssignment : private SideSeries {
     int cellCount = 0, cursor = 0;
   };
 
-  // The session ended (the mouse went away) during a timed macro write: the button keeps its
-  // previous function, since its header and row are written only after the bytes.
-  void EndSeries() override;
   bool Ready() const;
   void Relabel(int p, int i, int category, std::u16string_view text);
   void UpdateModified(int p);

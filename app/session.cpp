@@ -40,7 +40,8 @@ DeviceSession::DeviceSession(SessionDeps d)
       shell_(d.shell),
       view_(d.view),
       window_(d.window),
-      inform_(d.store, d.windows) {}
+      inform_(d.store, d.windows),
+      engine_(d.tessel, d.windows, d.clock, *this, d.window) {}
 
 // ---- window life -------------------------------------------------------------------------------
 
@@ -73,7 +74,7 @@ void DeviceSession::OnCancel() {
   if (connected_ && busy_) {
     StopSessionTimers();
     clock_.Sleep(kCellPauseMs);
-    IndicatorEnd(true);
+    engine_.IndicatorEnd(true);
   }
   ExitSequence();
 }
@@ -112,17 +113,14 @@ void DeviceSession::OnDeviceChange(std::uint32_t event) {
 void DeviceSession::OnTimer(std::uint32_t id) {
   switch (id) {
     case kTimerLoad:
-      LoadTick();
-      break;
     case kTimerSave:
     case kTimerReset:
-    case kTimerFileLoad:
-    case kTimerLinkedReload:
-      SeriesTick(id);
-      break;
+    case kTimerMacroWrite:
     case kTimerReadHeaders:
     case kTimerReadBodies:
-      ReadBackTick(id);
+    case kTimerFileLoad:
+    case kTimerLinkedReload:
+      engine_.OnTimer(id);
       break;
     case kTimerIndicator:
       tessel_.SendCommand(kCmdIndicator, kIndicatorState, kIndicatorTick);
@@ -188,7 +186,7 @@ void DeviceSession::ShowNoDevice() {
 void DeviceSession::OnSelectionOpened() {
   shownEntry_ = 0;
   tessel_.SetDevicePath(hid_.GetDevice(0) ? hid_.GetDevice(0) : u"");
-  Begin();
+  engine_.Begin();
   tessel_.SendCommand(kCmdIndicator, kIndicatorState, kIndicatorStart);
   windows_.SetTimer(window_, kTimerIndicator, kIndicatorTickMs);
 }
@@ -197,7 +195,7 @@ void DeviceSession::OnSelectionChanged(int entry) {
   if (entry == shownEntry_ || entry < 0 || entry >= hid_.GetRecognizedDevices()) return;
   tessel_.SendCommand(kCmdIndicator, kIndicatorState, kIndicatorEnd);
   tessel_.SetDevicePath(hid_.GetDevice(entry));
-  Begin();
+  engine_.Begin();
   tessel_.SendCommand(kCmdIndicator, kIndicatorState, kIndicatorStart);
   shownEntry_ = entry;
 }
@@ -211,12 +209,9 @@ void DeviceSession::EndSession() {
   busy_ = false;
   SetModified(false);
   StopSessionTimers();
-  // Whatever was queued belonged to the mouse that went away; its unwritten cells stay pending.
+  // Whatever runs or waits belonged to the mouse that went away; its unwritten cells stay pending.
   linkedQueue_.fill(-1);
-  jobCount_ = 0;
-  if (running_ != 0) view_.HidePopup();
-  running_ = 0;
-  if (sideSeries_ != nullptr) sideSeries_->EndSeries();
+  engine_.Abort();
   store_.SetDword(kConfigureHandle, 0xFFFFFFFFu);
   view_.EndPages();
   Unlock();
@@ -229,22 +224,6 @@ void DeviceSession::StopSessionTimers() {
 }
 
 void DeviceSession::StartTimer(std::uint32_t id, std::uint32_t ms) { windows_.SetTimer(window_, id, ms); }
-
-void DeviceSession::Begin() {
-  tessel_.SendCommand(kCmdBegin, 0x00, 0x00);
-  clock_.Sleep(kBeginPauseMs);
-}
-
-void DeviceSession::IndicatorStart() {
-  if (automationMode) return;
-  progressStep_ = 0;
-  tessel_.SendCommand(kCmdIndicator, kIndicatorState, kIndicatorStart);
-}
-
-void DeviceSession::IndicatorEnd(bool evenInAutomation) {
-  if (automationMode && !evenInAutomation) return;
-  tessel_.SendCommand(kCmdIndicator, kIndicatorState, kIndicatorEnd);
-}
 
 void DeviceSession::PostOsd(std::uint32_t code, std::intptr_t value) { inform_.m_InformOSD(code, value); }
 
@@ -270,6 +249,22 @@ void DeviceSession::Unlock() {
   }
 }
 
+void DeviceSession::LockForSeries(bool controls) {
+  if (controls) {
+    LockForWindow(kRouteMainWindow);
+  } else {
+    busy_ = true;
+  }
+}
+
+void DeviceSession::UnlockAfterSeries(bool controls) {
+  if (controls) {
+    Unlock();
+  } else {
+    busy_ = false;
+  }
+}
+
 void DeviceSession::SetModified(bool on) {
   modified_ = on;
   if (!controlsLocked_) view_.EnableApplyAndOk(on);
@@ -284,58 +279,43 @@ int DeviceSession::LoadAll() {
   }
   view_.MoveOffScreen();
   const auto& list = FullLoadList();
-  std::copy(list.begin(), list.end(), transferList_.begin());
-  transferCount_ = static_cast<std::int32_t>(list.size());
-  transferCursor_ = 0;
-  Begin();
-  IndicatorStart();
+  std::copy(list.begin(), list.end(), engine_.List().begin());
+  engine_.Begin();
+  engine_.IndicatorStart();
+  const int first = engine_.List()[0];
   std::uint8_t v = 0;
-  if (tessel_.ReadByte(transferList_[0], &v) == 1) {
-    tessel_.MarkLoaded(transferList_[0], v);
-    ++transferCursor_;
-    running_ = kTimerLoad;
-    StartTimer(kTimerLoad);
-    busy_ = true;
-    view_.ShowPopup();
+  if (tessel_.ReadByte(first, &v) == 1) {
+    tessel_.MarkLoaded(first, v);
+    CellSeries load;
+    load.timer = kTimerLoad;
+    load.lockControls = false;
+    load.cell = [this](std::size_t, int address) {
+      std::uint8_t value = 0;
+      if (tessel_.ReadByte(address, &value) != 1) return false;
+      tessel_.MarkLoaded(address, value);
+      return true;
+    };
+    load.done = [this](bool ok) {
+      if (ok) {
+        FinishLoad();
+        return;
+      }
+      view_.HideWindow();
+      messages_.ShowMessage(kMsgLoadConfigFailed);
+      engine_.DropQueued();
+      ExitSequence();
+    };
+    engine_.Start(std::move(load), list.size(), 1);
     return 1;
   }
   messages_.ShowMessage(kMsgLoadConfigFailed);
-  IndicatorEnd();
+  engine_.IndicatorEnd();
   busy_ = false;
   // Not left invisible off the screen: back to the warning plate, and a new attempt in 5 s.
   connected_ = false;
   ShowNoDevice();
   StartTimer(kTimerReconnect, kReconnectDelayMs);
   return 0;
-}
-
-void DeviceSession::LoadTick() {
-  windows_.KillTimer(window_, kTimerLoad);
-  if (transferCursor_ >= transferCount_) return;
-  const int address = transferList_[static_cast<std::size_t>(transferCursor_)];
-  std::uint8_t v = 0;
-  if (tessel_.ReadByte(address, &v) != 1) {
-    IndicatorEnd();
-    running_ = 0;
-    view_.HidePopup();
-    view_.HideWindow();
-    messages_.ShowMessage(kMsgLoadConfigFailed);
-    ExitSequence();
-    return;
-  }
-  tessel_.MarkLoaded(address, v);
-  ++transferCursor_;
-  if (transferCursor_ < transferCount_) {
-    busy_ = true;
-    ProgressStep();
-    StartTimer(kTimerLoad);
-    return;
-  }
-  IndicatorEnd();
-  busy_ = false;
-  running_ = 0;
-  view_.HidePopup();
-  FinishLoad();
 }
 
 void DeviceSession::FinishLoad() {
@@ -360,16 +340,7 @@ void DeviceSession::FinishLoad() {
     screenMode_ = kScreenFullPage;
   }
   view_.ApplyPointerSettings(currentProfile_);
-  RunQueuedJob();
-}
-
-void DeviceSession::ProgressStep() {
-  if (automationMode) return;
-  progressCounter_ = (progressCounter_ + 1) % 10;
-  if (progressCounter_ != 1) return;
-  tessel_.SendCommand(kCmdIndicator, kIndicatorProgressFirstHalf, static_cast<std::uint8_t>(progressStep_));
-  progressStep_ = (progressStep_ + 1) % 8;
-  tessel_.SendCommand(kCmdIndicator, kIndicatorProgressSecondHalf, static_cast<std::uint8_t>(progressStep_));
+  engine_.RunQueued();
 }
 
 // ---- profiles ----------------------------------------------------------------------------------
@@ -547,21 +518,29 @@ int DeviceSession::SaveProfile() {
     messages_.ShowMessage(kMsgNoMouse);
     return 0;
   }
-  if (running_ != 0) return 0;
-  transferCount_ = static_cast<std::int32_t>(BuildProfileSaveList(tessel_, currentProfile_, transferList_));
-  transferCursor_ = 0;
-  if (transferCount_ == 0) return 0;
-  if (static_cast<std::size_t>(transferCount_) < kTimedSeriesThreshold) {
-    if (!WriteListAtOnce()) messages_.ShowMessage(kMsgSaveConfigFailed);
+  if (engine_.Running()) return 0;
+  const std::size_t count = BuildProfileSaveList(tessel_, currentProfile_, engine_.List());
+  if (count == 0) return 0;
+  if (count < kTimedSeriesThreshold) {
+    if (!WriteListAtOnce(count)) messages_.ShowMessage(kMsgSaveConfigFailed);
     return 0;
   }
-  Begin();
-  IndicatorStart();
-  if (tessel_.FlushCell(transferList_[0]) == 1) {
-    StartSeries(kTimerSave);
+  engine_.Begin();
+  engine_.IndicatorStart();
+  if (tessel_.FlushCell(engine_.List()[0]) == 1) {
+    CellSeries save = WriteSeries(kTimerSave);
+    save.failed = [this] {
+      messages_.ShowMessage(kMsgSaveConfigFailed);
+      modified_ = ProfilePending(currentProfile_);
+    };
+    save.done = [this](bool) {
+      PostOsd(OSD_SET_PROFILE, currentProfile_);
+      tessel_.Apply();
+    };
+    engine_.Start(std::move(save), count, 1);
     return 1;
   }
-  IndicatorEnd();
+  engine_.IndicatorEnd();
   messages_.ShowMessage(kMsgSaveConfigFailed);
   Unlock();
   return 0;
@@ -571,77 +550,28 @@ bool DeviceSession::CellAddressUsable(int address) const {
   return address >= 0 && static_cast<std::uint32_t>(address) < tessel_.memorySize() && address <= kLastCell;
 }
 
-bool DeviceSession::WriteListAtOnce() {
-  for (std::int32_t i = 0; i < transferCount_; ++i) {
-    const int address = transferList_[static_cast<std::size_t>(i)];
-    if (!CellAddressUsable(address)) return false;
-    if (tessel_.IsDirty(address)) {
-      if (tessel_.WriteByte(address, static_cast<std::uint8_t>(tessel_.Value(address))) != 1) return false;
-      tessel_.MarkWritten(address);
-    }
+bool DeviceSession::WriteListAtOnce(std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!WritePendingCell(engine_.List()[i])) return false;
     clock_.Sleep(kCellPauseMs);
   }
   return true;
 }
 
-void DeviceSession::StartSeries(std::uint32_t id) {
-  running_ = id;
-  seriesFailed_ = false;
-  StartTimer(id);
-  view_.ShowPopup();
-  LockForWindow(kRouteMainWindow);
+bool DeviceSession::WritePendingCell(int address) {
+  if (!CellAddressUsable(address)) return false;
+  if (!tessel_.IsDirty(address)) return true;
+  if (tessel_.WriteByte(address, static_cast<std::uint8_t>(tessel_.Value(address))) != 1) return false;
+  tessel_.MarkWritten(address);
+  return true;
 }
 
-void DeviceSession::SeriesTick(std::uint32_t id) {
-  windows_.KillTimer(window_, id);
-  if (running_ != id) return;
-  const int address = transferList_[static_cast<std::size_t>(transferCursor_)];
-  bool failed = !CellAddressUsable(address);
-  if (!failed && tessel_.IsDirty(address)) {
-    failed = tessel_.WriteByte(address, static_cast<std::uint8_t>(tessel_.Value(address))) != 1;
-    if (!failed) tessel_.MarkWritten(address);
-  }
-  if (failed) {
-    messages_.ShowMessage(kMsgSaveConfigFailed);
-    seriesFailed_ = true;
-  } else if (++transferCursor_ < transferCount_) {
-    StartTimer(id);
-    ProgressStep();
-    return;
-  }
-  IndicatorEnd();
-  view_.HidePopup();
-  running_ = 0;
-  if (id == kTimerSave && seriesFailed_) modified_ = ProfilePending(currentProfile_);
-  Unlock();
-  SeriesEnding(id);
-  RunQueuedJob();
-}
-
-void DeviceSession::SeriesEnding(std::uint32_t id) {
-  switch (id) {
-    case kTimerSave:
-      PostOsd(OSD_SET_PROFILE, currentProfile_);
-      tessel_.Apply();
-      break;
-    case kTimerReset:
-      FinishReset();
-      break;
-    case kTimerFileLoad:
-      ShowProfile(currentProfile_, true);
-      ShowProfileName(currentProfile_);
-      tessel_.Apply();
-      break;
-    case kTimerLinkedReload:
-      if (linkedQueue_[0] == -1) {
-        tessel_.Apply();
-      } else {
-        LoadProfileFile(PopLinked(), false);
-      }
-      break;
-    default:
-      break;
-  }
+CellSeries DeviceSession::WriteSeries(std::uint32_t timer) {
+  CellSeries series;
+  series.timer = timer;
+  series.cell = [this](std::size_t, int address) { return WritePendingCell(address); };
+  series.failed = [this] { messages_.ShowMessage(kMsgSaveConfigFailed); };
+  return series;
 }
 
 int DeviceSession::PopLinked() {
@@ -659,8 +589,10 @@ void DeviceSession::StartLinkedChain() {
     if (n < linkedQueue_.size()) linkedQueue_[n++] = q;
   if (n == 0) return;
   // The save series owns the transfer list until it ends; the reload follows it.
-  if (running_ != 0) {
-    Enqueue({JobKind::kLinkedReload, 0, false});
+  if (engine_.Running()) {
+    engine_.Enqueue([this] {
+      if (linkedQueue_[0] != -1) LoadProfileFile(PopLinked(), false);
+    });
     return;
   }
   LoadProfileFile(PopLinked(), false);
@@ -671,31 +603,25 @@ int DeviceSession::ResetProfile(int p, int kind) {
     messages_.ShowMessage(kMsgNoMouse);
     return 0;
   }
-  if (running_ != 0) return 0;  // the running transfer owns the list
+  if (engine_.Running()) return 0;  // the running transfer owns the list
   resetKind_ = kind;
-  auto count = profiles_.ResetToFactory(p, connected_, transferList_);
-  transferCount_ = static_cast<std::int32_t>(count.value_or(0));
-  transferCursor_ = 0;
-  if (transferCount_ == 0) return 0;
-  if (static_cast<std::size_t>(transferCount_) < kTimedSeriesThreshold) {
-    WriteListAtOnce();
+  const std::size_t count = profiles_.ResetToFactory(p, connected_, engine_.List()).value_or(0);
+  if (count == 0) return 0;
+  if (count < kTimedSeriesThreshold) {
+    WriteListAtOnce(count);
     FinishReset();
     return 0;
   }
-  Begin();
-  IndicatorStart();
-  const int first = transferList_[0];
-  bool ok = CellAddressUsable(first);
-  if (ok && tessel_.IsDirty(first)) {
-    ok = tessel_.WriteByte(first, static_cast<std::uint8_t>(tessel_.Value(first))) == 1;
-    if (ok) tessel_.MarkWritten(first);
-  }
-  if (!ok) {
-    IndicatorEnd();
+  engine_.Begin();
+  engine_.IndicatorStart();
+  if (!WritePendingCell(engine_.List()[0])) {
+    engine_.IndicatorEnd();
     messages_.ShowMessage(kMsgSaveConfigFailed);
     return 0;
   }
-  StartSeries(kTimerReset);
+  CellSeries reset = WriteSeries(kTimerReset);
+  reset.done = [this](bool) { FinishReset(); };
+  engine_.Start(std::move(reset), count, 1);
   return 1;
 }
 
@@ -719,16 +645,30 @@ int DeviceSession::LoadProfileFile(int p, bool withName) {
     return 0;
   }
   if (!InProfileRange(p)) return 0;
-  if (running_ != 0) return Enqueue({JobKind::kLoadFile, p, withName}) ? 1 : 0;
+  if (engine_.Running()) return engine_.Enqueue([this, p, withName] { LoadProfileFile(p, withName); }) ? 1 : 0;
   std::u16string name = profiles_.ProfileName(p);
   if (name.empty()) return 0;
-  auto count = profiles_.LoadIntoProfile(p, name, withName, transferList_);
+  auto count = profiles_.LoadIntoProfile(p, name, withName, engine_.List());
   if (!count || *count == 0) return 0;
-  transferCount_ = static_cast<std::int32_t>(*count);
-  Begin();
-  IndicatorStart();
-  transferCursor_ = 0;
-  StartSeries(withName ? kTimerFileLoad : kTimerLinkedReload);
+  engine_.Begin();
+  engine_.IndicatorStart();
+  CellSeries load = WriteSeries(withName ? kTimerFileLoad : kTimerLinkedReload);
+  if (withName) {
+    load.done = [this](bool) {
+      ShowProfile(currentProfile_, true);
+      ShowProfileName(currentProfile_);
+      tessel_.Apply();
+    };
+  } else {
+    load.done = [this](bool) {
+      if (linkedQueue_[0] == -1) {
+        tessel_.Apply();
+      } else {
+        LoadProfileFile(PopLinked(), false);
+      }
+    };
+  }
+  engine_.Start(std::move(load), *count);
   return 1;
 }
 
@@ -751,100 +691,46 @@ int DeviceSession::ReadBackProfile(int p) {
     ReplyReadBack(0);
     return 0;
   }
-  if (running_ != 0) return Enqueue({JobKind::kReadBack, p, false}) ? 1 : 0;
-  for (int i = 0; i < kHeaderBlockSize; ++i) transferList_[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(H(p) + i);
-  transferCount_ = kHeaderBlockSize;
-  transferCursor_ = 0;
+  if (engine_.Running()) return engine_.Enqueue([this, p] { ReadBackProfile(p); }) ? 1 : 0;
+  for (int i = 0; i < kHeaderBlockSize; ++i) engine_.List()[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(H(p) + i);
   readBackProfile_ = p;
-  Begin();
-  IndicatorStart();
-  running_ = kTimerReadHeaders;
-  StartTimer(kTimerReadHeaders);
-  view_.ShowPopup();
-  busy_ = true;
+  engine_.Begin();
+  engine_.IndicatorStart();
+  CellSeries read;
+  read.timer = kTimerReadHeaders;
+  read.lockControls = false;
+  read.cell = [this](std::size_t, int address) {
+    std::uint8_t v = 0;
+    if (tessel_.ReadByte(address, &v) != 1) return false;
+    RecordOnMouse(address, v);
+    return true;
+  };
+  read.failed = [this] { messages_.ShowMessage(kMsgLoadConfigFailed); };
+  read.next = [this] {
+    if (engine_.RunningTimer() != kTimerReadHeaders) return false;
+    // The macro bodies, as long as the headers just read say; a slot holds 256 cells at most.
+    const int h = H(readBackProfile_);
+    std::size_t count = 0;
+    for (int i = 0; i < kButtonCount; ++i) {
+      int n = MacroLength(static_cast<std::uint8_t>(tessel_.Value(h + 4 * i)),
+                          static_cast<std::uint8_t>(tessel_.Value(h + 4 * i + 3)));
+      n = std::min(n, kSlotSize);
+      const int slot = M(readBackProfile_) + kSlotSize * i;
+      for (int c = 0; c < n; ++c) engine_.List()[count++] = static_cast<std::uint16_t>(slot + c);
+    }
+    if (count == 0) return false;
+    engine_.GoOn(kTimerReadBodies, count);
+    return true;
+  };
+  read.done = [this](bool ok) { ReplyReadBack(ok ? 1 : 0); };
+  engine_.Start(std::move(read), kHeaderBlockSize);
   return 1;
-}
-
-void DeviceSession::ReadBackTick(std::uint32_t id) {
-  windows_.KillTimer(window_, id);
-  if (running_ != id) return;
-  const int address = transferList_[static_cast<std::size_t>(transferCursor_)];
-  std::uint8_t v = 0;
-  if (tessel_.ReadByte(address, &v) != 1) {
-    messages_.ShowMessage(kMsgLoadConfigFailed);
-    ReadBackEnd(0);
-    return;
-  }
-  RecordOnMouse(address, v);
-  if (++transferCursor_ < transferCount_) {
-    StartTimer(id);
-    ProgressStep();
-    return;
-  }
-  if (id == kTimerReadBodies) {
-    ReadBackEnd(1);
-    return;
-  }
-  // The macro bodies, as long as the headers just read say; a slot holds 256 cells at most.
-  const int h = H(readBackProfile_);
-  transferCount_ = 0;
-  for (int i = 0; i < kButtonCount; ++i) {
-    int n = MacroLength(static_cast<std::uint8_t>(tessel_.Value(h + 4 * i)),
-                        static_cast<std::uint8_t>(tessel_.Value(h + 4 * i + 3)));
-    n = std::min(n, kSlotSize);
-    const int slot = M(readBackProfile_) + kSlotSize * i;
-    for (int c = 0; c < n; ++c) transferList_[static_cast<std::size_t>(transferCount_++)] = static_cast<std::uint16_t>(slot + c);
-  }
-  transferCursor_ = 0;
-  if (transferCount_ == 0) {
-    ReadBackEnd(1);
-    return;
-  }
-  running_ = kTimerReadBodies;
-  StartTimer(kTimerReadBodies);
-  ProgressStep();
-}
-
-void DeviceSession::ReadBackEnd(int result) {
-  IndicatorEnd();
-  view_.HidePopup();
-  busy_ = false;
-  running_ = 0;
-  ReplyReadBack(result);
-  RunQueuedJob();
 }
 
 void DeviceSession::ReplyReadBack(int result) {
   const std::int32_t value = static_cast<std::int32_t>(ValueFromHandle(replyWindow_));
   if (!HandleUsable(value)) return;
   windows_.Post(replyWindow_, WM_INFORM_UI, UI_READ_PROFILE, result);
-}
-
-// ---- jobs waiting for the transfer list --------------------------------------------------------
-
-bool DeviceSession::Enqueue(Job job) {
-  if (jobCount_ >= jobs_.size()) return false;
-  jobs_[jobCount_++] = job;
-  return true;
-}
-
-void DeviceSession::RunQueuedJob() {
-  while (running_ == 0 && jobCount_ > 0 && connected_) {
-    const Job job = jobs_[0];
-    std::copy(jobs_.begin() + 1, jobs_.begin() + static_cast<std::ptrdiff_t>(jobCount_), jobs_.begin());
-    --jobCount_;
-    switch (job.kind) {
-      case JobKind::kLinkedReload:
-        if (linkedQueue_[0] != -1) LoadProfileFile(PopLinked(), false);
-        break;
-      case JobKind::kLoadFile:
-        LoadProfileFile(job.profile, job.withName);
-        break;
-      case JobKind::kReadBack:
-        ReadBackProfile(job.profile);
-        break;
-    }
-  }
 }
 
 }  // namespace halvard

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/transfer_engine.h"
 #include "device/hid_client.h"
 #include "device/ic_tessel.h"
 #include "device/memory_map.h"
@@ -39,14 +40,8 @@ enum SessionTimer : std::uint32_t {
 };
 inline constexpr std::uint32_t kFirstSessionTimer = 2304;
 inline constexpr std::uint32_t kLastSessionTimer = 2319;
-inline constexpr std::uint32_t kCellTickMs = 10;
 inline constexpr std::uint32_t kIndicatorTickMs = 300;
 inline constexpr std::uint32_t kReconnectDelayMs = 5000;
-inline constexpr std::uint32_t kBeginPauseMs = 40;
-inline constexpr std::uint32_t kCellPauseMs = 10;
-// Jobs of fewer pending cells than this are written at once, without popup or indicator.
-inline constexpr std::size_t kTimedSeriesThreshold = 20;
-inline constexpr std::size_t kTransferListSize = 16385;
 
 // Picture shown, by the window's screen mode.
 enum ScreenMode : std::int32_t {
@@ -107,14 +102,6 @@ class SessionView {
   virtual void SetImeFlag(bool on) = 0;
 };
 
-// A timed write series run beside the session's own (the button assignment's macro write): the
-// end of the session ends it too.
-class SideSeries {
- public:
-  virtual ~SideSeries() = default;
-  virtual void EndSeries() = 0;
-};
-
 struct SessionDeps {
   CHidClient& hid;
   CIcTessel& tessel;
@@ -129,7 +116,7 @@ struct SessionDeps {
   Hwnd window;  // the main window: timers, notifications
 };
 
-class DeviceSession : private DeviceSelectionEvents {
+class DeviceSession : private DeviceSelectionEvents, private SeriesHost {
  public:
   explicit DeviceSession(SessionDeps deps);
 
@@ -159,11 +146,9 @@ class DeviceSession : private DeviceSelectionEvents {
   void FollowProfile(int p);
   int ShowProfileName(int p);
   int SetProfileName(int p, std::u16string_view text);
-  void ProgressStep();
   void LockForWindow(int code);
   void Unlock();
   void SetModified(bool on);
-  void AttachSideSeries(SideSeries* series) { sideSeries_ = series; }
   void OnProfileTab(int p);
   // After a page closed on `pageProfile` (the pages' own endings are theirs).
   void AfterPage(int code, int pageProfile, bool ok);
@@ -190,47 +175,44 @@ class DeviceSession : private DeviceSelectionEvents {
   int routingCode() const { return routingCode_; }
   int screenMode() const { return screenMode_; }
   const char16_t* shownName() const { return shownName_; }
-  bool transferRunning() const { return running_ != 0; }
+  bool transferRunning() const { return engine_.Running(); }
   std::array<bool, kButtonCount>& macroAssigned() { return macroAssigned_; }
   const std::array<int, kProfileCount>& linkedQueue() const { return linkedQueue_; }
   // Jobs waiting for the running transfer to end.
-  std::size_t QueuedJobs() const { return jobCount_; }
+  std::size_t QueuedJobs() const { return engine_.Queued(); }
+  // The timed transfers of the session and of the button assignment.
+  TransferEngine& Engine() { return engine_; }
 
  private:
-  enum class JobKind { kLinkedReload, kLoadFile, kReadBack };
-  struct Job {
-    JobKind kind;
-    int profile;
-    bool withName;
-  };
-
   void OnSelectionOpened() override;
   void OnSelectionChanged(int entry) override;
   void OnSelectionClosed() override;
 
+  // SeriesHost
+  void ShowPopup() override { view_.ShowPopup(); }
+  void HidePopup() override { view_.HidePopup(); }
+  void LockForSeries(bool controls) override;
+  void UnlockAfterSeries(bool controls) override;
+  bool AutomationMode() const override { return automationMode; }
+  bool MayStartJobs() const override { return connected_; }
+
   int BuildTable();
   void StopSessionTimers();
   void StartTimer(std::uint32_t id, std::uint32_t ms = kCellTickMs);
-  void Begin();
-  void IndicatorStart();
-  void IndicatorEnd(bool evenInAutomation = false);
   void PostOsd(std::uint32_t code, std::intptr_t value);
   void ShowNoDevice();
   void RecordOnMouse(int address, int value);
-  bool WriteListAtOnce();
+  // The first `count` cells of the list, at once, 10 ms apart.
+  bool WriteListAtOnce(std::size_t count);
+  // A pending cell to the mouse (a cell not pending is already there).
+  bool WritePendingCell(int address);
+  // A series writing the list's pending cells on `timer`, with message 6 on a failure.
+  CellSeries WriteSeries(std::uint32_t timer);
   bool CellAddressUsable(int address) const;
   bool ProfilePending(int p) const;
-  void StartSeries(std::uint32_t id);
   int PopLinked();
   void ReplyReadBack(int result);
-  void SeriesTick(std::uint32_t id);
-  void SeriesEnding(std::uint32_t id);
-  void LoadTick();
-  void ReadBackTick(std::uint32_t id);
-  void ReadBackEnd(int result);
   void StartLinkedChain();
-  bool Enqueue(Job job);
-  void RunQueuedJob();
   void LaunchApp(std::intptr_t lParam);
   int ActiveProfileCell() const { return tessel_.Value(kCellActiveProfile); }
   int OfferedProfiles() const { return ActiveProfileCell() >> 4; }
@@ -247,7 +229,7 @@ class DeviceSession : private DeviceSelectionEvents {
   SessionView& view_;
   Hwnd window_;
   InformSender inform_;
-  SideSeries* sideSeries_ = nullptr;
+  TransferEngine engine_;
 
   bool connected_ = false;
   bool busy_ = false;
@@ -260,22 +242,12 @@ class DeviceSession : private DeviceSelectionEvents {
   char16_t shownName_[kNameMaxChars + 1] = {};
   std::int32_t routingCode_ = 0;
   std::int32_t screenMode_ = kScreenNone;
-  std::array<std::uint16_t, kTransferListSize> transferList_{};
-  std::int32_t transferCount_ = 0;
-  std::int32_t transferCursor_ = 0;
-  std::int32_t progressStep_ = 0;
-  std::int32_t progressCounter_ = 0;
   std::int32_t readBackProfile_ = 0;
   Hwnd replyWindow_ = nullptr;
   std::int32_t resetKind_ = 1;
   std::array<int, kProfileCount> linkedQueue_{-1, -1, -1, -1, -1};
   std::array<bool, kButtonCount> macroAssigned_{};
   int shownEntry_ = 0;  // device selection dialog
-  // Timer of the running timed transfer (0: none); further jobs wait for it.
-  std::uint32_t running_ = 0;
-  bool seriesFailed_ = false;
-  std::array<Job, 8> jobs_{};
-  std::size_t jobCount_ = 0;
 };
 
 }  // namespace halvard

@@ -38,18 +38,16 @@ class FakeAssignView : public AssignView {
   }
   void ShowSelectedButton(int, int button) override { shown = button; }
   void EnableCategoryButtons(bool a, bool f, bool v) override { assign = a, factory = f, videos = v; }
-  void ShowPopup() override { popup = true, ++popups; }
-  void HidePopup() override { popup = false; }
 
   Rig& rig_;
-  int refusals = 0, prompts = 0, shown = -1, popups = 0, seededRow = -2, seededChoice = -2, seededCount = -1;
+  int refusals = 0, prompts = 0, shown = -1, seededRow = -2, seededChoice = -2, seededCount = -1;
   std::int32_t dialogDuringPrompt = -1;
   std::u16string seededPath, storedPath;
   std::optional<int> singleAnswer;
   std::optional<MacroAnswer> macroAnswer;
   std::optional<std::u16string> appAnswer;
   std::array<ButtonLabel, kButtonCount> labels{};
-  bool assign = false, factory = false, videos = false, popup = false;
+  bool assign = false, factory = false, videos = false;
 };
 
 struct Rig : SessionWorld {
@@ -387,12 +385,12 @@ TEST(AssignMacro, FullSlotRunsOnTheTimerWithPopupAndBusy) {
   r.assign.AssignMacro();
   EXPECT_TRUE(r.assign.seriesRunning());
   EXPECT_TRUE(r.session->busy());
-  EXPECT_TRUE(r.view.popup);
+  EXPECT_TRUE(r.sessionView.popup);
   EXPECT_EQ(r.Type(8), kFnOff);  // nothing of the button before the bytes are there
   r.RunTimers();
   EXPECT_FALSE(r.assign.seriesRunning());
   EXPECT_FALSE(r.session->busy());
-  EXPECT_FALSE(r.view.popup);
+  EXPECT_FALSE(r.sessionView.popup);
   for (int k = 0; k < 256; ++k) ASSERT_EQ(r.mouse->Cell(SlotCell(0, 8, k)), 0x10 + k % 0x60);
   EXPECT_EQ(r.mouse->Cell(HeaderCell(0, 8, 0)), 0);
   EXPECT_EQ(r.mouse->Cell(HeaderCell(0, 8, 3)), 0x15);
@@ -503,7 +501,7 @@ TEST(AssignMacro, UnplugAtEveryTickOfATimedWriteEndsItAndTheCommandsWorkAfterARe
     r.hid.At(0).hidClass = r.hid.At(0).mouseClass = false;
     r.session->OnDeviceChange(kDeviceRemoveComplete);
     EXPECT_FALSE(r.assign.seriesRunning());
-    EXPECT_FALSE(r.view.popup);
+    EXPECT_FALSE(r.sessionView.popup);
     EXPECT_FALSE(r.session->busy());
     EXPECT_FALSE(r.windows.Running(kSelf, kTimerMacroWrite));
     EXPECT_EQ(r.Type(8), kFnOff);  // the button keeps its function

@@ -25,8 +25,8 @@ class NullSessionView : public SessionView {
   void ShowProfileName(std::u16string_view n) override { name = std::u16string(n); }
   void EnablePageControls(bool, bool) override {}
   void EnableApplyAndOk(bool on) override { applyEnabled = on; }
-  void ShowPopup() override {}
-  void HidePopup() override {}
+  void ShowPopup() override { popup = true; }
+  void HidePopup() override { popup = false; }
   int RunDeviceSelection(const std::vector<std::u16string>&, DeviceSelectionEvents&) override { return 0; }
   bool AskApplyBeforeSwitch() override { return false; }
   void EndPages() override {}
@@ -39,6 +39,7 @@ class NullSessionView : public SessionView {
   void SetImeFlag(bool) override {}
   std::u16string name;
   bool applyEnabled = false;
+  bool popup = false;
 };
 
 // The button assignment's view answering the macro prompt with `macro`, every other prompt with
@@ -52,8 +53,6 @@ class MacroPromptAnswers : public AssignView {
   void SetButtonLabel(int, int, std::u16string_view, bool) override {}
   void ShowSelectedButton(int, int) override {}
   void EnableCategoryButtons(bool, bool, bool) override {}
-  void ShowPopup() override {}
-  void HidePopup() override {}
   std::optional<MacroAnswer> macro;
 };
 
