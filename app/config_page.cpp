@@ -38,14 +38,6 @@ std::u16string Decimal(int v) {
 
 }  // namespace
 
-int DpiToCode(int dpi) {
-  if (dpi <= 50) return kDpiCodeMin;
-  if (dpi >= kDpiMax) return kDpiCodeMax;
-  return dpi / 50;
-}
-
-int CodeToDpi(int code) { return std::clamp(code, kDpiCodeMin, kDpiCodeMax) * 50; }
-
 std::u16string FilterDpiText(std::u16string_view text) {
   std::u16string t(text.substr(0, std::min(text.size(), kDpiFieldChars)));
   if (t.empty()) return t;

@@ -8,18 +8,9 @@ namespace halvard {
 namespace {
 
 constexpr int kLastProfile = kProfileCount - 1;
-constexpr int kZoneOffsets[kZoneCount] = {13, 11, 12};
 constexpr int kModeBits = 0x30;
 
 }  // namespace
-
-int ColourButtonOf(int code) {
-  for (int b = 0; b < kColourCount; ++b)
-    if (kColourCodes[static_cast<std::size_t>(b)] == (code & 7)) return b;
-  return kNoColour;
-}
-
-int ZoneCell(int p, int zone) { return B(p) + kZoneOffsets[zone < 0 || zone >= kZoneCount ? 0 : zone]; }
 
 LedPageModel::LedPageModel(LedPageDeps deps)
     : tessel_(deps.tessel), store_(deps.store), clock_(deps.clock), messages_(deps.messages) {}

@@ -56,8 +56,6 @@ bool PageControlEnabled(int id, const PageState& s) {
 
 ModePictures ModePicturesFor(bool battle) { return battle ? ModePictures{182, 185} : ModePictures{183, 184}; }
 
-bool InBattleMode(const CIcTessel& tessel, int p) { return (tessel.Value(B(p) + kOffLed + 1) & kModeMask) == kModeMask; }
-
 int WriteLedMode(CIcTessel& tessel, Clock& clock, int p, bool battle) {
   const int bits = battle ? 0x30 : 0x20;
   int inNewState = 0;
