@@ -63,6 +63,11 @@ inline constexpr std::array<FunctionRow, kFunctionRowCount> kFunctionRows = {{
     {kFnLaunch, {0, 0, 0, 0}},
 }};
 
+// The English names of the rows, the language table's defaults.
+inline constexpr const char16_t* kDefaultFunctionNames[kFunctionRowCount] = {
+    u"MACRO KEY", u"CLICK",  u"BUTTON OFF",     u"RIGHT BUTTON",     u"DOUBLE CLICK", u"BACKWARD", u"FORWARD",
+    u"SCROLL BUTTON", u"SENSITIVITY-UP", u"SENSITIVITY-DOWN", u"CTRL", u"SHIFT", u"ALT", u"LAUNCH"};
+
 // The factory row of each button; -1 for buttons 8 to 10, which have none.
 inline constexpr std::array<int, kButtonCount> kFactoryRows = {1, 3, 7, 5, 6, 9, 8, 0, -1, -1, -1};
 constexpr int FactoryRow(int button) {
