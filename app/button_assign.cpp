@@ -12,26 +12,14 @@ namespace halvard {
 
 namespace {
 
-std::u16string ReadButtonValue(RegistryStore& store, int p, int i, ButtonValue which, std::size_t chars = 260) {
-  std::u16string buffer(chars + 1, u'\0');
-  if (store.GetString(ButtonValueName(p, i, which), std::span<char16_t>(buffer.data(), buffer.size())) != 1) return {};
-  buffer.resize(std::char_traits<char16_t>::length(buffer.c_str()));
-  return buffer;
-}
-
 std::u16string RowName(int row) { return std::u16string(ActiveLanguage().FunctionName(row)); }
 
 }  // namespace
 
 ButtonLabel DescribeButton(const CIcTessel& tessel, RegistryStore& store, int p, int i) {
-  const ButtonMatch m = MatchButton(tessel, p, i);
-  if (m.row < 0) return {u"", kLabelNone};
-  std::u16string text;
-  if (m.row == kRowMacro) text = ReadButtonValue(store, p, i, ButtonValue::kMacroName);
-  if (m.row == kRowLaunch) text = ReadButtonValue(store, p, i, ButtonValue::kApplicationName);
-  if (text.empty()) text = RowName(m.row);
-  if (text.size() >= 40) text.resize(39);  // the plate's label buffers hold 40 characters
-  return {text, m.category};
+  FunctionNames names{};
+  for (int r = 0; r < kFunctionRowCount; ++r) names[static_cast<std::size_t>(r)] = ActiveLanguage().FunctionName(r);
+  return DescribeButton(tessel, store, p, i, names);
 }
 
 // ---- the commands ------------------------------------------------------------------------------
@@ -267,17 +255,13 @@ void ButtonAssignment::FinishMacro(bool ok) {
   const int p = series_.profile, i = series_.button;
   // The header goes last: the mouse never sees a length that covers bytes not yet written.
   if (ok) {
-    const int header[4][2] = {{series_.mode == 12 ? 2 : -1, series_.count},
-                              {0, series_.length & 0xFF},
-                              {1, 2},
-                              {3, ((series_.length >> 8) << 4) | series_.mode}};
     std::array<std::pair<int, int>, 4> written{};
     int n = 0;
-    for (const auto& h : header) {
-      if (h[0] < 0) continue;
-      const int a = HeaderCell(p, i, h[0]);
+    for (const int k : MacroHeaderWriteOrder(series_.mode)) {
+      if (k < 0) continue;
+      const int a = HeaderCell(p, i, k);
       const int before = d_.tessel.IsValid(a) && !d_.tessel.IsDirty(a) ? d_.tessel.Value(a) : -1;
-      if (!WriteThrough(a, h[1])) {
+      if (!WriteThrough(a, MacroHeaderValue(k, series_.length, series_.mode, series_.count))) {
         ok = false;
         break;
       }

@@ -8,7 +8,6 @@ namespace halvard {
 namespace {
 
 constexpr int kLastProfile = kProfileCount - 1;
-constexpr int kModeBits = 0x30;
 
 }  // namespace
 
@@ -46,7 +45,7 @@ int LedPageModel::Shown(int zone) const {
 
 void LedPageModel::SetZoneColour(int zone, int button) {
   const int cell = Cell(zone);
-  tessel_.SetCell(ZoneCell(profile_, zone), (cell & ~7) | kColourCodes[static_cast<std::size_t>(button)]);
+  tessel_.SetCell(ZoneCell(profile_, zone), ColouredZoneCell(cell, button));
 }
 
 void LedPageModel::ChooseColour(int button) {
@@ -67,7 +66,7 @@ void LedPageModel::SelectZone(int zone) {
 }
 
 void LedPageModel::LightZone(int zone) {
-  tessel_.SetCell(ZoneCell(profile_, zone), (Cell(zone) & 7) + LitMode(zone));
+  tessel_.SetCell(ZoneCell(profile_, zone), LitZoneCell(zone, Cell(zone)));
 }
 
 void LedPageModel::On() {
@@ -83,7 +82,7 @@ void LedPageModel::Off() {
   if (!ledsOn_) return;
   for (int z = 0; z < kZoneCount; ++z) {
     if (selected_ != kNoZone && z != selected_) continue;
-    if (ZoneLit(z, Cell(z))) tessel_.SetCell(ZoneCell(profile_, z), Cell(z) & ~kModeBits);
+    if (ZoneLit(z, Cell(z))) tessel_.SetCell(ZoneCell(profile_, z), UnlitZoneCell(Cell(z)));
   }
   if (!AnyLit()) ledsOn_ = false;
 }

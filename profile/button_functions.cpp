@@ -20,6 +20,13 @@ int FirstRow(int type, auto&& matches) {
 
 }  // namespace
 
+std::u16string ReadButtonValue(RegistryStore& store, int p, int i, ButtonValue which, std::size_t chars) {
+  std::u16string buffer(chars + 1, u'\0');
+  if (store.GetString(ButtonValueName(p, i, which), std::span<char16_t>(buffer.data(), buffer.size())) != 1) return {};
+  buffer.resize(std::char_traits<char16_t>::length(buffer.c_str()));
+  return buffer;
+}
+
 ButtonMatch MatchButton(const CIcTessel& tessel, int p, int i) {
   const int t = tessel.Value(TypeCell(p, i));
   int d[4];
@@ -63,6 +70,17 @@ ButtonMatch MatchButton(const CIcTessel& tessel, int p, int i) {
   }
   if (m.row < 0) m.category = kLabelNone;
   return m;
+}
+
+ButtonLabel DescribeButton(const CIcTessel& tessel, RegistryStore& store, int p, int i, const FunctionNames& names) {
+  const ButtonMatch m = MatchButton(tessel, p, i);
+  if (m.row < 0) return {u"", kLabelNone};
+  std::u16string text;
+  if (m.row == kRowMacro) text = ReadButtonValue(store, p, i, ButtonValue::kMacroName);
+  if (m.row == kRowLaunch) text = ReadButtonValue(store, p, i, ButtonValue::kApplicationName);
+  if (text.empty()) text = names[static_cast<std::size_t>(m.row)];
+  if (text.size() >= 40) text.resize(39);  // the plate's label buffers hold 40 characters
+  return {text, m.category};
 }
 
 bool IsLeftClick(const CIcTessel& tessel, int p, int i) {

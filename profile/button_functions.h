@@ -9,6 +9,8 @@
 
 #include "device/ic_tessel.h"
 #include "device/memory_map.h"
+#include "store/registry_store.h"
+#include "store/value_names.h"
 
 namespace halvard {
 
@@ -100,6 +102,17 @@ struct ButtonLabel {
   std::u16string text;
   int category = kLabelNone;
 };
+// The names the labels show, by row: the language table's, or the English ones.
+using FunctionNames = std::array<std::u16string_view, kFunctionRowCount>;
+constexpr FunctionNames DefaultFunctionNames() {
+  FunctionNames names{};
+  for (int r = 0; r < kFunctionRowCount; ++r) names[static_cast<std::size_t>(r)] = kDefaultFunctionNames[r];
+  return names;
+}
+// The row name, or the registry's macro or application name for those two kinds.
+ButtonLabel DescribeButton(const CIcTessel& tessel, RegistryStore& store, int p, int i, const FunctionNames& names);
+// A button's text value ("PF0T1 Macro Name" and its siblings); empty when it cannot be read.
+std::u16string ReadButtonValue(RegistryStore& store, int p, int i, ButtonValue which, std::size_t chars = 260);
 
 bool IsLeftClick(const CIcTessel& tessel, int p, int i);
 // False when writing `row` to button i would leave p without a left click, and for rows outside
@@ -111,6 +124,19 @@ int RepeatModeOfChoice(int choice);
 // -1 (no choice) for a mode that no radio button gives.
 int ChoiceOfRepeatMode(int mode);
 constexpr bool ModeHasCount(int mode) { return mode == 12 || mode == 8; }
+// The header cells an assignment writes, in order (-1: none): the repeat count only for the mode
+// that repeats a number of times, then the length and the mode last.
+constexpr std::array<int, 4> MacroHeaderWriteOrder(int mode) { return {mode == 12 ? 2 : -1, 0, 1, 3}; }
+// Header cell k (0-3) of a button whose macro has `length` bytes: the length's low byte, the
+// constant 2, the repeat count, and the repeat mode with the length's high bits.
+constexpr int MacroHeaderValue(int k, int length, int mode, int count) {
+  switch (k) {
+    case 0: return length & 0xFF;
+    case 1: return 2;
+    case 2: return count;
+    default: return ((length >> 8) << 4) | mode;
+  }
+}
 
 
 // The file name of a path cut at its last ".".

@@ -6,7 +6,6 @@ namespace halvard {
 namespace {
 
 constexpr int kZoneOffsets[kZoneCount] = {13, 11, 12};
-constexpr int kModeMask = 0x30;
 
 }  // namespace
 
@@ -18,6 +17,6 @@ int ColourButtonOf(int code) {
 
 int ZoneCell(int p, int zone) { return B(p) + kZoneOffsets[zone < 0 || zone >= kZoneCount ? 0 : zone]; }
 
-bool InBattleMode(const CIcTessel& tessel, int p) { return (tessel.Value(B(p) + kOffLed + 1) & kModeMask) == kModeMask; }
+bool InBattleMode(const CIcTessel& tessel, int p) { return (tessel.Value(B(p) + kOffLed + 1) & kLedModeBits) == kLedModeBits; }
 
 }  // namespace halvard

@@ -26,6 +26,19 @@ constexpr bool ZoneLit(int zone, int cell) {
   return mode == 1 || (zone == 1 && mode == 2);
 }
 
+// Bits 4-5 of a zone cell: its mode.
+inline constexpr int kLedModeBits = 0x30;
+// A zone cell given colour button `button`, its mode kept.
+constexpr int ColouredZoneCell(int cell, int button) {
+  return (cell & ~7) | kColourCodes[static_cast<std::size_t>(button)];
+}
+// Switched on: its own colour with the mode that lights the zone, bits 3 and 6-7 cleared.
+constexpr int LitZoneCell(int zone, int cell) { return (cell & 7) + LitMode(zone); }
+// Switched off: mode 0, everything else kept.
+constexpr int UnlitZoneCell(int cell) { return cell & ~kLedModeBits; }
+// The main window's normal (2) or battle (3) mode in bits 4-5.
+constexpr int LedModeCell(int cell, bool battle) { return (cell & ~kLedModeBits & 0xFF) | (battle ? 0x30 : 0x20); }
+
 // Bits 4-5 of the profile's middle LED cell both set.
 bool InBattleMode(const CIcTessel& tessel, int p);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "device/memory_map.h"
+
 namespace halvard {
 
 int DpiToCode(int dpi) {
@@ -11,5 +13,8 @@ int DpiToCode(int dpi) {
 }
 
 int CodeToDpi(int code) { return std::clamp(code, kDpiCodeMin, kDpiCodeMax) * 50; }
+
+int XCodeCell(int p, int level, bool axisSwapped) { return B(p) + (axisSwapped ? kOffGroup2 : kOffGroup1) + level; }
+int YCodeCell(int p, int level, bool axisSwapped) { return B(p) + (axisSwapped ? kOffGroup1 : kOffGroup2) + level; }
 
 }  // namespace halvard
