@@ -19,6 +19,7 @@
 #include "platform/message_service.h"
 #include "platform/shell.h"
 #include "platform/window_services.h"
+#include "profile/active_profile.h"
 #include "store/profile_file.h"
 #include "store/registry_store.h"
 
@@ -224,7 +225,7 @@ class DeviceSession : private DeviceSelectionEvents {
   void RunQueuedJob();
   void LaunchApp(std::intptr_t lParam);
   int ActiveProfileCell() const { return tessel_.Value(kCellActiveProfile); }
-  int OfferedProfiles() const { return ActiveProfileCell() >> 4; }
+  int OfferedProfiles() const { return halvard::OfferedProfiles(ActiveProfileCell()); }
 
   CHidClient& hid_;
   CIcTessel& tessel_;
