@@ -87,6 +87,7 @@ bench: native
 	out/build/native/bench/device_bench
 	out/build/native/bench/macro_bench
 	out/build/native/bench/session_bench
+	out/build/native/bench/ctl_bench
 
 # The per-user setup program and the portable zip of a Release cross build, named with the
 # version of the top project(): out/dist/Halvard-<version>-setup.exe and -portable.zip.

@@ -13,6 +13,7 @@ declare -A may=(
   [osd]="platform ipc store device osd"
   [hook]="platform ipc store hook"
   [monitor]="platform ipc store device monitor"
+  [cli]="platform ipc store device macro profile cli"
 )
 # Profile files carry device bytes: the one part of store/ that stands above the device link.
 declare -A file_may=(
