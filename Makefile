@@ -94,7 +94,7 @@ bench: native
 dist: deps
 	cmake -S . -B out/build/dist-release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DHALVARD_TESTS=OFF -DHALVARD_BENCH=OFF >/dev/null
-	cmake --build out/build/dist-release -j$(JOBS) --target Halvard HalvardMonitor HalvardOsd HalvardHook language_files
+	cmake --build out/build/dist-release -j$(JOBS) --target Halvard HalvardMonitor HalvardOsd HalvardHook halvardctl language_files
 	tools/dist.sh out/build/dist-release out/dist
 
 clean:
