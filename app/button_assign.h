@@ -17,114 +17,19 @@
 #include "platform/message_service.h"
 #include "platform/shell.h"
 #include "platform/window_services.h"
+#include "profile/button_functions.h"
 #include "store/registry_store.h"
 
 namespace halvard {
 
-// The byte the mouse interprets.
-enum FunctionType : std::uint8_t {
-  kFnMouseButton = 1,
-  kFnModifier = 2,
-  kFnDoubleClick = 4,
-  kFnMacro = 6,
-  kFnDpiUp = 9,
-  kFnDpiDown = 10,
-  kFnLaunch = 15,
-  kFnOff = 73,
-};
-
-struct FunctionRow {
-  std::uint8_t type;
-  std::array<std::uint8_t, 4> params;
-};
-
-enum FunctionRowIndex : int {
-  kRowMacro = 0,
-  kRowClick = 1,
-  kRowOff = 2,
-  kRowRight = 3,
-  kRowDoubleClick = 4,
-  kRowBackward = 5,
-  kRowForward = 6,
-  kRowScroll = 7,
-  kRowDpiUp = 8,
-  kRowDpiDown = 9,
-  kRowCtrl = 10,
-  kRowShift = 11,
-  kRowAlt = 12,
-  kRowLaunch = 13,
-};
-inline constexpr int kFunctionRowCount = 14;
-inline constexpr std::array<FunctionRow, kFunctionRowCount> kFunctionRows = {{
-    {kFnMacro, {0, 0, 0, 0}},
-    {kFnMouseButton, {1, 0, 0, 0}},
-    {kFnOff, {0, 0, 0, 0}},
-    {kFnMouseButton, {2, 0, 0, 0}},
-    {kFnDoubleClick, {1, 2, 6, 2}},
-    {kFnMouseButton, {8, 0, 0, 0}},
-    {kFnMouseButton, {16, 0, 0, 0}},
-    {kFnMouseButton, {4, 0, 0, 0}},
-    {kFnDpiUp, {0, 0, 0, 0}},
-    {kFnDpiDown, {0, 0, 0, 0}},
-    {kFnModifier, {1, 0, 0, 0}},
-    {kFnModifier, {2, 0, 0, 0}},
-    {kFnModifier, {4, 0, 0, 0}},
-    {kFnLaunch, {0, 0, 0, 0}},
-}};
-
-// The factory row of each button; -1 for buttons 8 to 10, which have none.
-inline constexpr std::array<int, kButtonCount> kFactoryRows = {1, 3, 7, 5, 6, 9, 8, 0, -1, -1, -1};
-constexpr int FactoryRow(int button) {
-  return button >= 0 && button < kButtonCount ? kFactoryRows[static_cast<std::size_t>(button)] : -1;
-}
-
-// Label categories: the plate picture of a button's label.
-enum LabelCategory : int {
-  kLabelMacro = 0,
-  kLabelSingle = 1,
-  kLabelFactory = 2,
-  kLabelApplication = 3,
-  kLabelNone = 6,
-};
-
-inline constexpr int kNoButton = 11;
-
-// Cells of button i of profile p.
-inline int TypeCell(int p, int i) { return B(p) + kOffFunctionType + i; }
-inline int ParameterCell(int p, int i, int k) { return B(p) + kOffParameters + 4 * i + k; }
-
-struct ButtonMatch {
-  int row = -1;
-  int category = kLabelNone;
-};
-// The button's row in the table and its label category, from the shadow.
-ButtonMatch MatchButton(const CIcTessel& tessel, int p, int i);
-
-struct ButtonLabel {
-  std::u16string text;
-  int category = kLabelNone;
-};
 // The row name, or the registry's macro or application name for those two kinds.
 ButtonLabel DescribeButton(const CIcTessel& tessel, RegistryStore& store, int p, int i);
-
-bool IsLeftClick(const CIcTessel& tessel, int p, int i);
-// False when writing `row` to button i would leave p without a left click, and for rows outside
-// the table.
-bool LeftRuleAllows(const CIcTessel& tessel, int p, int i, int row);
-
-// Repeat modes of the macro header by the prompt's radio index; 1 for none chosen.
-int RepeatModeOfChoice(int choice);
-// -1 (no choice) for a mode that no radio button gives.
-int ChoiceOfRepeatMode(int mode);
-constexpr bool ModeHasCount(int mode) { return mode == 12 || mode == 8; }
 
 inline constexpr std::u16string_view kApplicationFilter =
     u"Application Files (*.exe)|*.exe|Application Files (*.com)|*.com|Application Files (*.bat)|*.bat|All Files "
     u"(*.*)|*.*||";
 inline constexpr std::u16string_view kApplicationExtension = u"EXE";
 inline constexpr std::size_t kApplicationPathMaxChars = 260;
-// The file name of a path cut at its last ".".
-std::u16string ApplicationName(std::u16string_view path);
 
 // The demonstration videos, by category button.
 inline constexpr std::u16string_view kVideoAirThrough = u"M_mouse_Air_through.MP4";

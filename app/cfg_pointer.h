@@ -5,27 +5,11 @@
 
 #include "device/ic_tessel.h"
 #include "platform/system_settings.h"
+#include "profile/pointer_values.h"
 #include "store/registry_store.h"
 
 namespace halvard {
 
-inline constexpr int kDefaultCursorSpeed = 10;
-inline constexpr int kDefaultDoubleClickMs = 500;
-inline constexpr int kDefaultWheelLines = 3;
-inline constexpr int kMinCursorSpeed = 1, kMaxCursorSpeed = 20;
-inline constexpr int kMinDoubleClickMs = 100, kMaxDoubleClickMs = 5000;
-inline constexpr int kMaxWheelLines = 10;
-
-struct PointerValues {
-  int cursor;
-  int doubleClick;
-  int wheel;  // kWheelOnePage for one page
-};
-
-// What the profile's three values ask for, defaults for missing ones. Stored values outside what
-// the system takes are brought into range: speed 1-20, double-click 100-5000 ms, lines above 10
-// (or negative) as one page.
-PointerValues StoredPointerValues(RegistryStore& store, int profile);
 // Puts the profile's values in force at once, announced but not made permanent.
 void ApplyProfilePointerSettings(RegistryStore& store, SystemSettings& system, int profile);
 // Stores what is in force now as the profile's values (one page as 10).

@@ -11,9 +11,6 @@
 namespace halvard {
 namespace {
 
-constexpr int kAxisBit = 0x40;       // cell 129: first group is Y
-constexpr int kLiftOffValid = 0x20;  // cell 142
-constexpr int kLiftOffKept = 0xC0;
 constexpr std::size_t kFactoryCellsReset = 11;
 constexpr int kLastProfile = kProfileCount - 1;
 
@@ -37,14 +34,6 @@ std::u16string Decimal(int v) {
 }
 
 }  // namespace
-
-int DpiToCode(int dpi) {
-  if (dpi <= 50) return kDpiCodeMin;
-  if (dpi >= kDpiMax) return kDpiCodeMax;
-  return dpi / 50;
-}
-
-int CodeToDpi(int code) { return std::clamp(code, kDpiCodeMin, kDpiCodeMax) * 50; }
 
 std::u16string FilterDpiText(std::u16string_view text) {
   std::u16string t(text.substr(0, std::min(text.size(), kDpiFieldChars)));
@@ -84,8 +73,8 @@ std::array<int, 12> CfgPageModel::SnapshotCells(int p) {
 }
 
 int CfgPageModel::Base() const { return B(profile_); }
-int CfgPageModel::XCell() const { return Base() + (axis_ ? kOffGroup2 : kOffGroup1) + level_; }
-int CfgPageModel::YCell() const { return Base() + (axis_ ? kOffGroup1 : kOffGroup2) + level_; }
+int CfgPageModel::XCell() const { return XCodeCell(profile_, level_, axis_); }
+int CfgPageModel::YCell() const { return YCodeCell(profile_, level_, axis_); }
 int CfgPageModel::XCode() const { return tessel_.Value(XCell()); }
 int CfgPageModel::YCode() const { return tessel_.Value(YCell()); }
 
@@ -113,14 +102,13 @@ void CfgPageModel::Load(int p) {
   const int cell = tessel_.Value(Base());
   if (NormaliseLevelCell(cell) != cell) tessel_.SetCell(Base(), NormaliseLevelCell(cell));
   const int v = tessel_.Value(Base());
-  polling_ = (v >> 3) & 3;
+  polling_ = PollingOf(v);
   xy_ = XyFlagSet(store_.GetDword(XyFlagName(profile_)));
-  axis_ = (tessel_.Value(kCellGlobalOptions) & kAxisBit) != 0;
-  level_ = std::clamp(v & 7, 0, kLevelCount - 1);
+  axis_ = AxisSwapped(tessel_.Value(kCellGlobalOptions));
+  level_ = LevelOf(v);
   ShowDpi();
   ReadPointerSliders();
-  const int lift = tessel_.Value(kCellLiftOff);
-  liftOff_ = (lift & kLiftOffValid) != 0 ? (lift & 0x1F) : kLiftOffShownWhenInvalid;
+  liftOff_ = LiftOffOf(tessel_.Value(kCellLiftOff));
   cursorChanged_ = scrollChanged_ = false;
 }
 
@@ -156,7 +144,7 @@ int CfgPageModel::ReadLevelCell() {
 
 void CfgPageModel::SetLevel(int slider) {
   if (slider < 1 || slider > kLevelCount) return;  // no such level: nothing reaches the cell
-  const int n = NormaliseLevelCell((ReadLevelCell() & ~7) | (slider - 1));
+  const int n = WithLevel(ReadLevelCell(), slider - 1);
   WriteThrough(tessel_, Base(), n);
   tessel_.Apply();
   level_ = slider - 1;
@@ -210,9 +198,9 @@ void CfgPageModel::SetXy(bool on) {
 
 void CfgPageModel::SetPolling(int code) {
   if (code < kPoll1000 || code > kPoll125 || code == polling_) return;
-  const int v = NormaliseLevelCell(ReadLevelCell());
-  if (((v >> 3) & 3) != code) {
-    WriteThrough(tessel_, Base(), (v & ~0x18) | (code << 3));
+  const int v = ReadLevelCell();
+  if (PollingOf(v) != code) {
+    WriteThrough(tessel_, Base(), WithPolling(v, code));
     tessel_.Apply();
     inform_.m_InformOSD(OSD_POLLING_RATE, code);
   }
@@ -221,7 +209,7 @@ void CfgPageModel::SetPolling(int code) {
 
 void CfgPageModel::SetLiftOff(int value) {
   if (value < 0 || value > kLiftOffMax) value = kLiftOffShownWhenInvalid;
-  tessel_.SetCell(kCellLiftOff, value | (tessel_.Value(kCellLiftOff) & kLiftOffKept) | kLiftOffValid);
+  tessel_.SetCell(kCellLiftOff, WithLiftOff(tessel_.Value(kCellLiftOff), value));
   liftOff_ = value;
 }
 
@@ -328,8 +316,8 @@ void CfgPageModel::ResetToDefault() {
     Pause();
   }
   const int v = tessel_.Value(Base());
-  polling_ = (v >> 3) & 3;
-  level_ = std::clamp(v & 7, 0, kLevelCount - 1);
+  polling_ = PollingOf(v);
+  level_ = LevelOf(v);
   ShowDpi();
   system_.SetDoubleClickTime(kDefaultDoubleClickMs);
   system_.SetCursorSpeed(kDefaultCursorSpeed, true);
@@ -338,8 +326,7 @@ void CfgPageModel::ResetToDefault() {
   cursorSlider_ = 5;
   scrollSlider_ = 3;
   oneScreen_ = cursorChanged_ = scrollChanged_ = false;
-  const int lift = tessel_.Value(kCellLiftOff);
-  liftOff_ = (lift & kLiftOffValid) != 0 ? (lift & 0x1F) : kLiftOffShownWhenInvalid;
+  liftOff_ = LiftOffOf(tessel_.Value(kCellLiftOff));
   inform_.m_InformOSD(OSD_DPI_STATE, static_cast<std::intptr_t>(DpiWord()));
 }
 
@@ -373,7 +360,7 @@ std::intptr_t CfgPageModel::OnInformUi(std::uintptr_t code, std::intptr_t lParam
     case UI_POLLING_RATE: {
       const int rate = static_cast<int>(word & 3);
       const int v = tessel_.Value(Base());
-      if (((v >> 3) & 3) != rate) tessel_.SetCell(Base(), (v & ~0x18) | (rate << 3));
+      if (PollingOf(v) != rate) tessel_.SetCell(Base(), (v & ~0x18) | (rate << 3));
       polling_ = rate;
       return 1;
     }

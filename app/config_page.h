@@ -16,34 +16,21 @@
 #include "platform/message_service.h"
 #include "platform/system_settings.h"
 #include "platform/window_services.h"
+#include "profile/sensitivity.h"
 #include "store/registry_store.h"
 
 namespace halvard {
 
 // DPI codes (DPI / 50) and the vertical sliders that show them, high end at the top.
-inline constexpr int kDpiCodeMin = 1;
-inline constexpr int kDpiCodeMax = 164;
-inline constexpr int kDpiMax = 8200;
 inline constexpr int kDpiSliderTop = kDpiCodeMax + 1;  // position = 165 - code
-inline constexpr int kLevelCount = 4;
-inline constexpr int kLiftOffMax = 31;
-inline constexpr int kLiftOffShownWhenInvalid = 16;
 inline constexpr int kPointerSliderMax = 10;
 inline constexpr std::size_t kDpiFieldChars = 4;
-// Polling-rate codes of bits 3-4 of B(p)+0.
-enum PollingCode : int { kPoll1000 = 0, kPoll500 = 1, kPoll250 = 2, kPoll125 = 3 };
 
-// Typed DPI to a code: 50 or less 1, 8200 or more 164, otherwise DPI / 50.
-int DpiToCode(int dpi);
-// A code to the DPI shown: 50 for 1 or less, 8200 for 164 or more.
-int CodeToDpi(int code);
 // The DPI field after an edit: at most four digits, no leading zero, no other characters (the
 // last character typed goes), above 8200 it reads "8200".
 std::u16string FilterDpiText(std::u16string_view text);
 // APPLY's rewrite of the common field: a multiple of 50 from 50 to 8200.
 std::u16string RoundDpiText(std::u16string_view text);
-// B(p)+0 with bits 5-7 made 1, 0, 0.
-constexpr int NormaliseLevelCell(int v) { return (v & 0xE0) == 0x80 ? v : ((v & 0x1F) | 0x80); }
 
 enum class DpiField { kCommon = 0, kX = 1, kY = 2 };
 

@@ -5,9 +5,12 @@
 
 #include "macro/listing.h"
 #include "platform/text.h"
+#include "profile/button_functions.h"
 
 namespace halvard {
 namespace {
+
+static_assert(kFunctionNameCount == kFunctionRowCount);
 
 struct DefaultFont {
   const char16_t* face;
@@ -88,34 +91,7 @@ constexpr const char16_t* kDefaultTooltips[kTooltipCount] = {
     u"Delete a profile",
 };
 
-constexpr const char16_t* kDefaultMessages[kMessageCount] = {
-    u"TOO MANY INSTANCES!",
-    u"No Gamer Mouse Connected!",
-    u"FAILURE: Can't find the file path: ",
-    u"FAILURE: 101, Bad File format!?",
-    u"Error: Failed to LOAD the Whole EEPROM!",
-    u"Error: Failed to LOAD MOUSE CONFIGURE!",
-    u"Error: Failed to SAVE MOUSE CONFIGURE!",
-    u"Error: Failed to LOAD ONE SCRIPT!",
-    u"Error: Failed to SAVE ONE SCRIPT!",
-    u"FAILURE: 201, failed to write!?",
-    u"No L-Button!",
-    u"Bad Selected Macro!",
-    u"Buffer Full!",
-    u"Can't connect to ",
-    u"No Selected item!",
-    u"Can't find document: ",
-    u"Record funciton failure!",
-    u"Clear macro definitions?",
-    u"Overwrite?",
-    u"Macro exist!",
-};
-
 constexpr const char16_t* kDefaultUnits[kUnitCount] = {u"sec", u"ms"};
-
-constexpr const char16_t* kDefaultFunctions[kFunctionNameCount] = {
-    u"MACRO KEY", u"CLICK",  u"BUTTON OFF",     u"RIGHT BUTTON",     u"DOUBLE CLICK", u"BACKWARD", u"FORWARD",
-    u"SCROLL BUTTON", u"SENSITIVITY-UP", u"SENSITIVITY-DOWN", u"CTRL", u"SHIFT", u"ALT", u"LAUNCH"};
 
 constexpr const char16_t* kDefaultCommands[kCommandNameCount] = {
     u"Page UP", u"Page DN", u"Copy", u"Paste", u"Close Window", u"Show Desktop", u"Undo",
@@ -162,11 +138,11 @@ LanguageTables MakeDefaults() {
   }
   t.StoreLine(kLineNumber, u"0");
   for (int i = 0; i < kTooltipCount; ++i) t.StoreLine(kLineTooltips + i, kDefaultTooltips[i]);
-  for (int i = 0; i < kMessageCount; ++i) t.StoreLine(kLineMessages + i, kDefaultMessages[i]);
+  for (int i = 0; i < kMessageCount; ++i) t.StoreLine(kLineMessages + i, kDefaultMessageTexts[i]);
   t.StoreLine(kLineSpare, u"");
   t.StoreLine(kLineCaption, u"Vornex Halvard MESSAGE");
   for (int i = 0; i < kUnitCount; ++i) t.StoreLine(kLineUnits + i, kDefaultUnits[i]);
-  for (int i = 0; i < kFunctionNameCount; ++i) t.StoreLine(kLineFunctions + i, kDefaultFunctions[i]);
+  for (int i = 0; i < kFunctionNameCount; ++i) t.StoreLine(kLineFunctions + i, kDefaultFunctionNames[i]);
   for (int i = 0; i < kCommandNameCount; ++i) t.StoreLine(kLineCommands + i, kDefaultCommands[i]);
   for (int i = 0; i < kLedModeTipCount; ++i) t.StoreLine(kLineLedTips + i, kDefaultLedTips[i]);
   return t;

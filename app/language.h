@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/message_service.h"
+
 namespace halvard {
 
 struct LanguageSelection {
@@ -24,7 +26,6 @@ LanguageSelection SelectLanguage(std::uint16_t languageId);
 
 inline constexpr int kFontCount = 7;
 inline constexpr int kTooltipCount = 66;
-inline constexpr int kMessageCount = 20;
 inline constexpr int kUnitCount = 2;
 inline constexpr int kFunctionNameCount = 14;
 inline constexpr int kCommandNameCount = 22;  // 21 commands and the "Commands" heading

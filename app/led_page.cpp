@@ -8,18 +8,8 @@ namespace halvard {
 namespace {
 
 constexpr int kLastProfile = kProfileCount - 1;
-constexpr int kZoneOffsets[kZoneCount] = {13, 11, 12};
-constexpr int kModeBits = 0x30;
 
 }  // namespace
-
-int ColourButtonOf(int code) {
-  for (int b = 0; b < kColourCount; ++b)
-    if (kColourCodes[static_cast<std::size_t>(b)] == (code & 7)) return b;
-  return kNoColour;
-}
-
-int ZoneCell(int p, int zone) { return B(p) + kZoneOffsets[zone < 0 || zone >= kZoneCount ? 0 : zone]; }
 
 LedPageModel::LedPageModel(LedPageDeps deps)
     : tessel_(deps.tessel), store_(deps.store), clock_(deps.clock), messages_(deps.messages) {}
@@ -55,7 +45,7 @@ int LedPageModel::Shown(int zone) const {
 
 void LedPageModel::SetZoneColour(int zone, int button) {
   const int cell = Cell(zone);
-  tessel_.SetCell(ZoneCell(profile_, zone), (cell & ~7) | kColourCodes[static_cast<std::size_t>(button)]);
+  tessel_.SetCell(ZoneCell(profile_, zone), ColouredZoneCell(cell, button));
 }
 
 void LedPageModel::ChooseColour(int button) {
@@ -76,7 +66,7 @@ void LedPageModel::SelectZone(int zone) {
 }
 
 void LedPageModel::LightZone(int zone) {
-  tessel_.SetCell(ZoneCell(profile_, zone), (Cell(zone) & 7) + LitMode(zone));
+  tessel_.SetCell(ZoneCell(profile_, zone), LitZoneCell(zone, Cell(zone)));
 }
 
 void LedPageModel::On() {
@@ -92,7 +82,7 @@ void LedPageModel::Off() {
   if (!ledsOn_) return;
   for (int z = 0; z < kZoneCount; ++z) {
     if (selected_ != kNoZone && z != selected_) continue;
-    if (ZoneLit(z, Cell(z))) tessel_.SetCell(ZoneCell(profile_, z), Cell(z) & ~kModeBits);
+    if (ZoneLit(z, Cell(z))) tessel_.SetCell(ZoneCell(profile_, z), UnlitZoneCell(Cell(z)));
   }
   if (!AnyLit()) ledsOn_ = false;
 }

@@ -10,28 +10,12 @@
 #include "platform/clock.h"
 #include "platform/message_service.h"
 #include "platform/window_services.h"
+#include "profile/led_zones.h"
 #include "store/registry_store.h"
 
 namespace halvard {
 
-inline constexpr int kZoneCount = 3;
-inline constexpr int kColourCount = 7;
-inline constexpr int kNoColour = 7;  // a zone that shows no colour
 inline constexpr int kNoZone = -1;   // no zone chosen: the buttons act on all three
-// Colour codes (bit 0 red, bit 1 green, bit 2 blue) of the colour buttons, top to bottom.
-inline constexpr std::array<int, kColourCount> kColourCodes = {1, 5, 4, 6, 7, 3, 2};
-
-// The colour button of a code; kNoColour for 0.
-int ColourButtonOf(int code);
-// The zone's cell of profile p: zone 0 is B(p)+13, zone 1 B(p)+11, zone 2 B(p)+12.
-int ZoneCell(int p, int zone);
-// The mode that lights a zone: 0x20 for zone 1, 0x10 for the others.
-constexpr int LitMode(int zone) { return zone == 1 ? 0x20 : 0x10; }
-// Whether a zone cell's mode lights it on this page.
-constexpr bool ZoneLit(int zone, int cell) {
-  const int mode = (cell >> 4) & 3;
-  return mode == 1 || (zone == 1 && mode == 2);
-}
 
 struct LedPageDeps {
   CIcTessel& tessel;

@@ -30,8 +30,6 @@ constexpr std::array<int, 37> AllControls() {
 }
 constexpr std::array<int, 37> kAllControls = AllControls();
 
-constexpr int kModeMask = 0x30;
-
 }  // namespace
 
 std::span<const int> PageControls() { return kAllControls; }
@@ -56,14 +54,11 @@ bool PageControlEnabled(int id, const PageState& s) {
 
 ModePictures ModePicturesFor(bool battle) { return battle ? ModePictures{182, 185} : ModePictures{183, 184}; }
 
-bool InBattleMode(const CIcTessel& tessel, int p) { return (tessel.Value(B(p) + kOffLed + 1) & kModeMask) == kModeMask; }
-
 int WriteLedMode(CIcTessel& tessel, Clock& clock, int p, bool battle) {
-  const int bits = battle ? 0x30 : 0x20;
   int inNewState = 0;
   for (int k = 0; k < kLedModeCells; ++k) {
     const int a = B(p) + kOffLed + k;
-    const int v = (tessel.Value(a) & ~kModeMask & 0xFF) | bits;
+    const int v = LedModeCell(tessel.Value(a), battle);
     if (tessel.Value(a) != v || tessel.IsDirty(a) || !tessel.IsValid(a)) {
       // A cell the mouse did not take stays pending for the next apply.
       if (tessel.WriteCell(a, v) != 1) tessel.SetCell(a, v);

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/file_seam.h"
 #include "platform/window_services.h"
+#include "profile/led_zones.h"
 #include "store/registry_store.h"
 
 namespace halvard {
@@ -63,11 +64,6 @@ struct ModePictures {
   int normal, battle;
 };
 ModePictures ModePicturesFor(bool battle);
-// Bits 4-5 of the profile's middle LED cell both set.
-bool InBattleMode(const CIcTessel& tessel, int p);
-
-inline constexpr int kLedModeCells = 3;  // B(p)+11 to +13
-
 // Rewrites the mode bits of p's three LED cells through to the mouse and sends the apply command
 // when at least one cell is in the new state afterwards. Returns the number of cells in it on the
 // mouse; a cell the mouse did not take is left pending with its new value.

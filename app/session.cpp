@@ -346,8 +346,8 @@ void DeviceSession::FinishLoad() {
 // ---- profiles ----------------------------------------------------------------------------------
 
 int DeviceSession::SelectProfile(int p) {
-  if (p < 0 || p >= OfferedProfiles() || p > kMaxProfileIndex) return 0;
-  const int v = (ActiveProfileCell() & 0xF0) | p;
+  const int v = SelectProfileCell(ActiveProfileCell(), p);
+  if (v < 0) return 0;
   if (!(tessel_.IsValid(kCellActiveProfile) && !tessel_.IsDirty(kCellActiveProfile) && ActiveProfileCell() == v)) {
     if (tessel_.WriteByte(kCellActiveProfile, static_cast<std::uint8_t>(v)) == 1)
       tessel_.MarkLoaded(kCellActiveProfile, v);

@@ -20,6 +20,7 @@
 #include "platform/message_service.h"
 #include "platform/shell.h"
 #include "platform/window_services.h"
+#include "profile/active_profile.h"
 #include "store/profile_file.h"
 #include "store/registry_store.h"
 
@@ -215,7 +216,7 @@ class DeviceSession : private DeviceSelectionEvents, private SeriesHost {
   void StartLinkedChain();
   void LaunchApp(std::intptr_t lParam);
   int ActiveProfileCell() const { return tessel_.Value(kCellActiveProfile); }
-  int OfferedProfiles() const { return ActiveProfileCell() >> 4; }
+  int OfferedProfiles() const { return halvard::OfferedProfiles(ActiveProfileCell()); }
 
   CHidClient& hid_;
   CIcTessel& tessel_;

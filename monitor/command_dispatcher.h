@@ -11,7 +11,7 @@
 
 #include "device/hid_client.h"
 #include "ipc/inform.h"
-#include "monitor/vendor_report.h"
+#include "ipc/vendor_report.h"
 #include "platform/clock.h"
 #include "platform/file_seam.h"
 #include "platform/shell.h"

@@ -27,6 +27,31 @@ inline constexpr int kMsgClearMacro = 17;
 inline constexpr int kMsgOverwrite = 18;
 inline constexpr int kMsgMacroExists = 19;
 
+inline constexpr int kMessageCount = 20;
+// The English texts of the numbered messages, the language table's defaults.
+inline constexpr const char16_t* kDefaultMessageTexts[kMessageCount] = {
+    u"TOO MANY INSTANCES!",
+    u"No Gamer Mouse Connected!",
+    u"FAILURE: Can't find the file path: ",
+    u"FAILURE: 101, Bad File format!?",
+    u"Error: Failed to LOAD the Whole EEPROM!",
+    u"Error: Failed to LOAD MOUSE CONFIGURE!",
+    u"Error: Failed to SAVE MOUSE CONFIGURE!",
+    u"Error: Failed to LOAD ONE SCRIPT!",
+    u"Error: Failed to SAVE ONE SCRIPT!",
+    u"FAILURE: 201, failed to write!?",
+    u"No L-Button!",
+    u"Bad Selected Macro!",
+    u"Buffer Full!",
+    u"Can't connect to ",
+    u"No Selected item!",
+    u"Can't find document: ",
+    u"Record funciton failure!",
+    u"Clear macro definitions?",
+    u"Overwrite?",
+    u"Macro exist!",
+};
+
 // Messages of fewer characters than this fit the prompt's text line.
 inline constexpr std::size_t kPromptMessageLimit = 40;
 

@@ -8,10 +8,12 @@ declare -A may=(
   [device]="platform device"
   [store]="platform ipc store"
   [macro]="platform ipc store device macro"
-  [app]="platform ipc store device macro app"
+  [profile]="platform ipc store device macro profile"
+  [app]="platform ipc store device macro profile app"
   [osd]="platform ipc store device osd"
   [hook]="platform ipc store hook"
   [monitor]="platform ipc store device monitor"
+  [cli]="platform ipc store device macro profile cli"
 )
 # Profile files carry device bytes: the one part of store/ that stands above the device link.
 declare -A file_may=(

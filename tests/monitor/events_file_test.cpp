@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/image_hid.h"
-#include "monitor/vendor_report.h"
+#include "ipc/vendor_report.h"
 
 namespace halvard {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ipc/messages.h"
-#include "monitor/vendor_report.h"
+#include "ipc/vendor_report.h"
 
 namespace halvard {
 namespace {

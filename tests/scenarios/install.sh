@@ -82,7 +82,7 @@ zip="$work/dist/Halvard-$version-portable.zip"
 [ -f "$setup" ] && [ -f "$zip" ] || fail "no setup program or zip for version $version"
 echo "figure: packaging $(($(ms) - t)) ms; setup $(stat -c %s "$setup") bytes, zip $(stat -c %s "$zip") bytes"
 documents="HELP/Information_en.html HELP/Information_de.html MEDIA/M_mouse_Air_through.MP4 MEDIA/M_mouse_3D_steering.MP4"
-files="Halvard.exe HalvardMonitor.exe HalvardOsd.dll HalvardHook.dll Languages/English.txt Languages/German.txt $documents"
+files="Halvard.exe HalvardMonitor.exe HalvardOsd.dll HalvardHook.dll halvardctl.exe Languages/English.txt Languages/German.txt $documents"
 listed=$(zip -sf "$zip" | sed 's/^ *//')
 for f in $files Portable.txt; do
   grep -qx "Halvard-$version/$f" <<<"$listed" || fail "the zip lacks $f"
@@ -118,7 +118,7 @@ echo "figure: silent install $(($(ms) - t)) ms"
 for f in $files uninstall.exe; do
   [ -s "$install_dir/$f" ] || fail "$f was not installed"
 done
-for f in Halvard.exe HalvardMonitor.exe HalvardOsd.dll HalvardHook.dll; do
+for f in Halvard.exe HalvardMonitor.exe HalvardOsd.dll HalvardHook.dll halvardctl.exe; do
   x86_64-w64-mingw32-windres -i "$install_dir/$f" -O rc 2>/dev/null | grep -q "VALUE \"FileVersion\", \"$version\"" ||
     fail "$f carries no version resource of $version"
 done

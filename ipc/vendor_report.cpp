@@ -1,4 +1,4 @@
-#include "monitor/vendor_report.h"
+#include "ipc/vendor_report.h"
 
 #include "ipc/messages.h"
 
