@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/recorder.h"
+#include "macro/editor/recorder.h"
 #include "platform/registry_memory.h"
 
 namespace halvard {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "tests/app/session_world.h"
+#include "tests/app/session/session_world.h"
 
 namespace halvard {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/simulation.h"
+#include "device/simulation.h"
 
 #include <fstream>
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "app/language.h"
+#include "app/shared/language.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace halvard;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/key_status_win32.h"
-#include "app/language.h"
-#include "app/progress_win32.h"
-#include "app/prompt_win32.h"
+#include "app/main_window/key_status_win32.h"
+#include "app/shared/language.h"
+#include "app/shared/progress_win32.h"
+#include "app/shared/prompt_win32.h"
 #include <commctrl.h>
 
 #include "app/skin/controls_win32.h"

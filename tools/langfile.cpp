@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/language.h"
+#include "app/shared/language.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/led_page.h"
+#include "app/led_page/led_page.h"
 
-#include "app/cfg_pointer.h"
+#include "app/session/cfg_pointer.h"
 #include "device/memory_map.h"
 #include "ipc/messages.h"
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <string>
 
-#include "app/led_page.h"
-#include "app/pages_win32.h"
+#include "app/led_page/led_page.h"
+#include "app/shared/pages_win32.h"
 #include "app/skin/controls_win32.h"
 
 namespace halvard {

@@ -1,4 +1,4 @@
-#include "app/macro_edit_list_win32.h"
+#include "app/macro_editor/macro_edit_list_win32.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/macro_editor.h"
+#include "app/macro_editor/macro_editor.h"
 
 #include <algorithm>
 

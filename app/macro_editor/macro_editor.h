@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/recorder.h"
+#include "macro/editor/recorder.h"
 #include "macro/instruction_list.h"
 #include "macro/macro_file.h"
 #include "platform/clock.h"

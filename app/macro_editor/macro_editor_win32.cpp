@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/macro_edit_list_win32.h"
-#include "app/language.h"
-#include "app/macro_editor.h"
-#include "app/pages_win32.h"
-#include "app/prompt_win32.h"
+#include "app/macro_editor/macro_edit_list_win32.h"
+#include "app/shared/language.h"
+#include "app/macro_editor/macro_editor.h"
+#include "app/shared/pages_win32.h"
+#include "app/shared/prompt_win32.h"
 #include "app/skin/controls_win32.h"
 #include "ipc/messages.h"
 #include "macro/listing.h"

@@ -1,8 +1,8 @@
-#include "app/button_assign.h"
+#include "app/main_window/button_assign.h"
 
 #include <algorithm>
 
-#include "app/language.h"
+#include "app/shared/language.h"
 #include "ipc/messages.h"
 #include "macro/macro_file.h"
 #include "store/document_lookup.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/session.h"
+#include "app/session/session.h"
 #include "device/ic_tessel.h"
 #include "device/memory_map.h"
 #include "macro/bytecode.h"

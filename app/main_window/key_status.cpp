@@ -1,4 +1,4 @@
-#include "app/key_status.h"
+#include "app/main_window/key_status.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/key_status_win32.h"
+#include "app/main_window/key_status_win32.h"
 
 namespace halvard {
 

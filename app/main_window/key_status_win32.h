@@ -1,7 +1,7 @@
 // The key-status plate and the button hot spots as windows.
 #pragma once
 
-#include "app/key_status.h"
+#include "app/main_window/key_status.h"
 #include "app/skin/controls_win32.h"
 #include "platform/window_services_win32.h"
 

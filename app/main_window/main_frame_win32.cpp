@@ -1,10 +1,10 @@
-#include "app/main_frame_win32.h"
+#include "app/main_window/main_frame_win32.h"
 
 #include <commdlg.h>
 #include <mmsystem.h>
 #include <shlobj.h>
 
-#include "app/cfg_pointer.h"
+#include "app/session/cfg_pointer.h"
 #include "device/hid_seam_win32.h"
 #include "device/image_hid.h"
 #include "ipc/inform.h"

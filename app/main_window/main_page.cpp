@@ -1,4 +1,4 @@
-#include "app/main_page.h"
+#include "app/main_window/main_page.h"
 
 #include <algorithm>
 #include <array>

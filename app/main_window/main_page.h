@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/session.h"
+#include "app/session/session.h"
 #include "device/ic_tessel.h"
 #include "platform/clock.h"
 #include "platform/file_seam.h"

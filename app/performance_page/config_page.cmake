@@ -1,8 +1,7 @@
-# The performance page: its decisions and the per-profile pointer settings (portable), and the
-# dialog (Win32). Included by app/CMakeLists.txt.
+# The performance page: its decisions (portable) and the dialog (Win32). Included by
+# app/CMakeLists.txt.
 target_sources(halvard_app PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/config_page.h ${CMAKE_CURRENT_LIST_DIR}/config_page.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cfg_pointer.h ${CMAKE_CURRENT_LIST_DIR}/cfg_pointer.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/config_page.h ${CMAKE_CURRENT_LIST_DIR}/config_page.cpp)
 if(WIN32)
   target_sources(halvard_main_win32 PRIVATE ${CMAKE_CURRENT_LIST_DIR}/config_page_win32.cpp)
   # The page pictures whose numbers the display library also uses lie in the art folder's

@@ -1,8 +1,8 @@
-#include "app/config_page.h"
+#include "app/performance_page/config_page.h"
 
 #include <algorithm>
 
-#include "app/cfg_pointer.h"
+#include "app/session/cfg_pointer.h"
 #include "device/memory_map.h"
 #include "ipc/messages.h"
 #include "platform/text.h"

@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "app/cfg_pointer.h"
-#include "app/config_page.h"
-#include "app/pages_win32.h"
+#include "app/session/cfg_pointer.h"
+#include "app/performance_page/config_page.h"
+#include "app/shared/pages_win32.h"
 #include "app/skin/controls_win32.h"
 
 namespace halvard {

@@ -1,4 +1,4 @@
-#include "app/profile_manager.h"
+#include "app/profile_manager/profile_manager.h"
 
 #include <algorithm>
 #include <array>

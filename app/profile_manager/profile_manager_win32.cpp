@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/pages_win32.h"
-#include "app/profile_manager.h"
+#include "app/shared/pages_win32.h"
+#include "app/profile_manager/profile_manager.h"
 #include "app/skin/more_controls_win32.h"
 #include "ipc/messages.h"
 

@@ -1,4 +1,4 @@
-#include "app/cfg_pointer.h"
+#include "app/session/cfg_pointer.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "app/session.h"
+#include "app/session/session.h"
 
 #include <algorithm>
 
-#include "app/cfg_pointer.h"
-#include "app/startup.h"
+#include "app/session/cfg_pointer.h"
+#include "app/startup/startup.h"
 #include "platform/text.h"
 
 namespace halvard {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/transfer_engine.h"
+#include "app/session/transfer_engine.h"
 #include "device/hid_client.h"
 #include "device/ic_tessel.h"
 #include "device/memory_map.h"

@@ -1,4 +1,4 @@
-#include "app/transfer_engine.h"
+#include "app/session/transfer_engine.h"
 
 #include <utility>
 

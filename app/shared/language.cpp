@@ -1,4 +1,4 @@
-#include "app/language.h"
+#include "app/shared/language.h"
 
 #include <algorithm>
 #include <limits>

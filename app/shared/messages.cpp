@@ -1,6 +1,6 @@
-#include "app/messages.h"
+#include "app/shared/messages.h"
 
-#include "app/language.h"
+#include "app/shared/language.h"
 
 namespace halvard {
 

@@ -7,10 +7,10 @@
 
 #include <array>
 
-#include "app/language.h"
-#include "app/messages.h"
-#include "app/prompt_win32.h"
-#include "app/session.h"
+#include "app/shared/language.h"
+#include "app/shared/messages.h"
+#include "app/shared/prompt_win32.h"
+#include "app/session/session.h"
 #include "app/skin/gdi_win32.h"
 #include "device/ic_tessel.h"
 #include "platform/clock.h"

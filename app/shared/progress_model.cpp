@@ -1,4 +1,4 @@
-#include "app/progress_model.h"
+#include "app/shared/progress_model.h"
 
 namespace halvard {
 

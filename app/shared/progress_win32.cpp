@@ -1,4 +1,4 @@
-#include "app/progress_win32.h"
+#include "app/shared/progress_win32.h"
 
 namespace halvard {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/progress_model.h"
+#include "app/shared/progress_model.h"
 #include "app/skin/gdi_win32.h"
 
 namespace halvard {

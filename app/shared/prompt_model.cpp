@@ -1,4 +1,4 @@
-#include "app/prompt_model.h"
+#include "app/shared/prompt_model.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "app/prompt_win32.h"
+#include "app/shared/prompt_win32.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
-#include "app/language.h"
+#include "app/shared/language.h"
 
 namespace halvard {
 namespace {

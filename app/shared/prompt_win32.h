@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/messages.h"
-#include "app/prompt_model.h"
+#include "app/shared/messages.h"
+#include "app/shared/prompt_model.h"
 #include "app/skin/controls_win32.h"
 #include "app/skin/more_controls_win32.h"
 #include "platform/file_seam.h"

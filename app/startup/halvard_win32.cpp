@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/main_frame_win32.h"
-#include "app/simulation.h"
-#include "app/startup.h"
+#include "app/main_window/main_frame_win32.h"
+#include "device/simulation.h"
+#include "app/startup/startup.h"
 
 namespace halvard {
 

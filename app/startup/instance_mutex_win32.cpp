@@ -1,4 +1,4 @@
-#include "app/instance_mutex_win32.h"
+#include "app/startup/instance_mutex_win32.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The named mutex of the main program on Windows; released when the owner goes.
 #pragma once
 
-#include "app/startup.h"
+#include "app/startup/startup.h"
 
 namespace halvard {
 

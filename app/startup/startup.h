@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/language.h"
-#include "app/messages.h"
+#include "app/shared/language.h"
+#include "app/shared/messages.h"
 #include "ipc/dword_source.h"
 #include "platform/window_services.h"
 #include "macro/listing.h"

@@ -1,4 +1,4 @@
-#include "app/recorder.h"
+#include "macro/editor/recorder.h"
 
 #include <algorithm>
 

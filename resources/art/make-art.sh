@@ -265,9 +265,11 @@ convert -size 32x32 "xc:$GROUND" +antialias -fill "$RED" -draw "roundrectangle 1
 convert "$out/tmp_icon32.png" -resize 16x16 "$out/tmp_icon16.png"
 convert "$out/tmp_icon32.png" "$out/tmp_icon16.png" "$out/800.ico"
 
-. "$(dirname "${BASH_SOURCE[0]}")/main-window.sh"  # the main window: warning plate, full page, its controls
+# Each window draws its pictures with a script in its own folder of app/.
+windows_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../app" && pwd)"
+. "$windows_dir/main_window/main-window.sh"  # the main window: warning plate, full page, its controls
 # The pages' pictures, one script per page; each names its picture numbers on a "# ids:" line.
-for page_art in "$(dirname "${BASH_SOURCE[0]}")"/page-*.sh; do
+for page_art in "$windows_dir"/*/page-*.sh; do
   [ -e "$page_art" ] && . "$page_art"
 done
 

@@ -5,12 +5,12 @@
 #include <iterator>
 #include <thread>
 
-#include "app/session.h"
+#include "app/session/session.h"
 #include "cli/mouse_link.h"
 #include "ctl_rig.h"
 #include "ipc/vendor_report.h"
 #include "store/profile_file.h"
-#include "../app/session_world.h"
+#include "tests/app/session/session_world.h"
 
 namespace halvard::ctl {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/messages.h"
+#include "app/shared/messages.h"
 
 namespace halvard {
 namespace {

@@ -71,7 +71,7 @@ for id in 121 124; do  # the pixels touching the key are all rim red: no blend, 
     -alpha off -compose CopyOpacity -composite -format %c histogram:info:- 2>/dev/null | awk '$0 !~ /,0\)/ { print $3 }')
   [ "$edges" = "#960F0FFF" ] || { echo "picture $id: colours against the key: $edges"; fail=1; }
 done
-layout="$(dirname "$0")/../../resources/art/main-layout.txt"
+layout="$(dirname "$0")/../../app/main_window/main-layout.txt"
 declare -A kind=(
   [1005]="hover 446" [1001]="hover 110" [1006]="hover 134" [1007]="hover 135" [1008]="hover 136"
   [1013]="hover 118" [1014]="hover 119" [1015]="hover 120" [1115]="hover 139" [1116]="hover 140"

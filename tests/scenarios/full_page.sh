@@ -57,7 +57,7 @@ prompt() { wait_window "$1" 10 || fail "no prompt of size $1"; }
 start
 page=$(wait_window 930x768 60) || fail "the ready page did not come"
 read -r px py <<<"$page"
-while read -r id x y w h; do at[$id]="$((px + x + w / 2)) $((py + y + h / 2))"; done <"$root/resources/art/main-layout.txt"
+while read -r id x y w h; do at[$id]="$((px + x + w / 2)) $((py + y + h / 2))"; done <"$root/app/main_window/main-layout.txt"
 wait_painted $((px + 40)) $((py + 400)) || fail "the ready page was not painted"
 sleep 0.5
 probe="$build/tools/repaint_probe.exe"

@@ -172,7 +172,7 @@ xwininfo -root -tree | grep -i '"halvard.exe"' | grep -q '"Vornex Halvard Gaming
 # 6. The help button opens the installed German help document; "Air Through" the installed video.
 # The centre of a control of the main window, by its number in the layout its pictures follow.
 centre() { awk -v id="$1" -v x="$px" -v y="$py" '$1 == id {print x + $2 + int($4 / 2), y + $3 + int($5 / 2)}' \
-  "$root/resources/art/main-layout.txt"; }
+  "$root/app/main_window/main-layout.txt"; }
 read -r hx hy <<<"$(centre 1008)"
 read -r vx vy <<<"$(centre 1788)"
 [ -n "$hx" ] && [ -n "$vx" ] || fail "no help or video button in the layout"

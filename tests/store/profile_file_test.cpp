@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/messages.h"
+#include "app/shared/messages.h"
 #include "device/simulated_hid.h"
 #include "platform/registry_memory.h"
 #include "store/value_names.h"

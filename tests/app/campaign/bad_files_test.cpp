@@ -8,16 +8,16 @@
 #include <memory>
 #include <random>
 
-#include "app/button_assign.h"
-#include "app/main_page.h"
-#include "app/messages.h"
-#include "app/profile_manager.h"
-#include "app/prompt_model.h"
-#include "app/session.h"
+#include "app/main_window/button_assign.h"
+#include "app/main_window/main_page.h"
+#include "app/shared/messages.h"
+#include "app/profile_manager/profile_manager.h"
+#include "app/shared/prompt_model.h"
+#include "app/session/session.h"
 #include "device/simulated_hid.h"
 #include "macro/macro_file.h"
 #include "store/value_names.h"
-#include "tests/app/session_world.h"
+#include "tests/app/session/session_world.h"
 
 namespace halvard {
 namespace {

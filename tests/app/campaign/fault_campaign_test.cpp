@@ -13,19 +13,19 @@
 #include <map>
 #include <memory>
 
-#include "app/button_assign.h"
-#include "app/config_page.h"
-#include "app/led_page.h"
-#include "app/main_page.h"
-#include "app/messages.h"
-#include "app/prompt_model.h"
-#include "app/session.h"
+#include "app/main_window/button_assign.h"
+#include "app/performance_page/config_page.h"
+#include "app/led_page/led_page.h"
+#include "app/main_window/main_page.h"
+#include "app/shared/messages.h"
+#include "app/shared/prompt_model.h"
+#include "app/session/session.h"
 #include "device/simulated_hid.h"
 #include "ipc/messages.h"
 #include "macro/macro_file.h"
 #include "platform/system_settings.h"
 #include "store/value_names.h"
-#include "tests/app/session_world.h"
+#include "tests/app/session/session_world.h"
 
 namespace halvard {
 namespace {

@@ -1,14 +1,14 @@
 // The LED page on a simulated mouse: zones, colours, ON/OFF, APPLY/OK/CANCEL, the profile switch,
 // and the cells the main window's normal and battle modes leave behind.
-#include "app/led_page.h"
+#include "app/led_page/led_page.h"
 
 #include <gtest/gtest.h>
 
-#include "app/messages.h"
+#include "app/shared/messages.h"
 #include "device/memory_map.h"
 #include "device/simulated_hid.h"
 #include "ipc/messages.h"
-#include "tests/app/session_world.h"
+#include "tests/app/session/session_world.h"
 
 namespace halvard {
 namespace {

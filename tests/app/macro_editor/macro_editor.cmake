@@ -1,12 +1,12 @@
 # The macro editor's tests; included by tests/CMakeLists.txt.
 halvard_test(macro_editor_tests
-  SOURCES app/macro_editor_test.cpp app/recorder_test.cpp
+  SOURCES app/macro_editor/macro_editor_test.cpp macro/editor/recorder_test.cpp
   LIBS halvard_app)
 
 if(WIN32)
   # The list on a real list view, with the kind icons from the program's pictures.
   halvard_test(macro_editor_win32_tests
-    SOURCES app/macro_editor_win32_test.cpp ${HALVARD_ART_RC}
+    SOURCES app/macro_editor/macro_editor_win32_test.cpp ${HALVARD_ART_RC}
     LIBS halvard_main_win32)
   add_dependencies(macro_editor_win32_tests artwork)
 

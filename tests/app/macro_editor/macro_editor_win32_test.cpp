@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/macro_edit_list_win32.h"
+#include "app/macro_editor/macro_edit_list_win32.h"
 #include "macro/instruction_list.h"
 #include "macro/listing.h"
 

@@ -1,18 +1,18 @@
 // Button assignment against the simulated mouse behind a loaded session: the matching of cells
 // against the function table, the left-button rule on every path that changes button 0, and each
 // category command's effect on the shadow, the registry and the mouse's trace.
-#include "app/button_assign.h"
+#include "app/main_window/button_assign.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "app/main_page.h"
-#include "app/language.h"
-#include "app/messages.h"
-#include "app/prompt_model.h"
-#include "tests/app/session_world.h"
+#include "app/main_window/main_page.h"
+#include "app/shared/language.h"
+#include "app/shared/messages.h"
+#include "app/shared/prompt_model.h"
+#include "tests/app/session/session_world.h"
 #include "macro/macro_file.h"
 #include "device/simulated_hid.h"
 #include "ipc/messages.h"

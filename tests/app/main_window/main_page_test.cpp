@@ -1,12 +1,12 @@
 // The full page's enabling rules, its normal/battle modes against the simulated mouse and its
 // profile list.
-#include "app/main_page.h"
+#include "app/main_window/main_page.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/messages.h"
+#include "app/shared/messages.h"
 #include "device/simulated_mouse.h"
 #include "device/simulated_hid.h"
 

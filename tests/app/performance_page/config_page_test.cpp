@@ -1,20 +1,20 @@
 // The performance page on a simulated mouse: every control's cells for every profile, APPLY/OK,
 // CANCEL, the monitor's reports, the profile switch and the per-profile pointer settings.
-#include "app/config_page.h"
+#include "app/performance_page/config_page.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "app/cfg_pointer.h"
-#include "app/session.h"
-#include "app/messages.h"
+#include "app/session/cfg_pointer.h"
+#include "app/session/session.h"
+#include "app/shared/messages.h"
 #include "device/memory_map.h"
 #include "device/simulated_hid.h"
 #include "ipc/messages.h"
 #include "platform/registry_memory.h"
 #include "store/value_names.h"
-#include "tests/app/session_world.h"
+#include "tests/app/session/session_world.h"
 
 namespace halvard {
 namespace {

@@ -1,5 +1,5 @@
 # The profile manager's tests: its decisions natively, the page under Wine.
-halvard_test(profile_manager_tests SOURCES app/profile_manager_test.cpp LIBS halvard_app)
+halvard_test(profile_manager_tests SOURCES app/profile_manager/profile_manager_test.cpp LIBS halvard_app)
 if(WIN32)
   # Halvard.exe in simulation mode: the page opened by a click and driven by clicks, keys and the
   # system's file dialogs; the mouse image is made and read with the native simmouse.

@@ -1,4 +1,4 @@
-#include "app/profile_manager.h"
+#include "app/profile_manager/profile_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "app/messages.h"
+#include "app/shared/messages.h"
 #include "device/simulated_hid.h"
 #include "ipc/messages.h"
 #include "platform/registry_memory.h"

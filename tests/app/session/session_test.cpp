@@ -1,7 +1,7 @@
 // The device session against the simulated mouse on the virtual clock: whole transfers checked
 // against the mouse's trace, the connection rules, the reports of the other processes and a fault
 // at every position of every series.
-#include "app/session.h"
+#include "app/session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/messages.h"
-#include "app/simulation.h"
-#include "tests/app/session_world.h"
+#include "app/shared/messages.h"
+#include "device/simulation.h"
+#include "tests/app/session/session_world.h"
 #include "device/simulated_hid.h"
 #include "platform/registry_memory.h"
 #include "store/value_names.h"

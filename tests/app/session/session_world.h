@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/button_assign.h"
-#include "app/messages.h"
-#include "app/session.h"
+#include "app/main_window/button_assign.h"
+#include "app/shared/messages.h"
+#include "app/session/session.h"
 #include "device/simulated_hid.h"
 #include "platform/registry_memory.h"
 

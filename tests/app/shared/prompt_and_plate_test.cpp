@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/key_status.h"
-#include "app/language.h"
-#include "app/progress_model.h"
-#include "app/prompt_model.h"
+#include "app/main_window/key_status.h"
+#include "app/shared/language.h"
+#include "app/shared/progress_model.h"
+#include "app/shared/prompt_model.h"
 #include "ipc/messages.h"
 
 namespace halvard {

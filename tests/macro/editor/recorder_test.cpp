@@ -1,11 +1,11 @@
-#include "app/recorder.h"
+#include "macro/editor/recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "app/messages.h"
+#include "app/shared/messages.h"
 #include "ipc/messages.h"
 #include "macro/listing.h"
 #include "platform/registry_memory.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/instance_mutex_win32.h"
-#include "app/startup.h"
+#include "app/startup/instance_mutex_win32.h"
+#include "app/startup/startup.h"
 #include "platform/file_seam_win32.h"
 #include "platform/registry_seam_win32.h"
 
