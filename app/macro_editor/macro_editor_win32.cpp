@@ -285,7 +285,7 @@ void CSkinMacroDlg::OnInit() {
   SetWindowPos(Item(c::kCommandList), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
   view_.Attach(Item(c::kList), listFont_);
-  RecordLayout layout{ctx_.language.primary, ctx_.language.subLanguage, ctx_.language.altGr, ctx_.imeFlag};
+  RecordLayout layout{ctx_.language.primary, ctx_.language.subLanguage, ctx_.language.altGr, ctx_.session.imeFlag()};
   {
     FrozenList frozen(Item(c::kList), frozen_);
     model_.Open(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hwnd_)), layout, true);
@@ -503,20 +503,16 @@ INT_PTR CSkinMacroDlg::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 std::optional<std::u16string> CSkinMacroDlg::AskNewMacroName() {
-  ctx_.prompt.kind = kPromptNewMacro;
-  ctx_.prompt.text.clear();
-  const int result = ctx_.prompt.Run(hwnd_);
+  const PromptAnswer a = ctx_.prompt.Ask({kPromptNewMacro, {}, 0, -1, {}, hwnd_});
   Raise(hwnd_);
-  if (result != kPromptResultOk) return std::nullopt;
-  return ctx_.prompt.text;
+  if (!a.ok()) return std::nullopt;
+  return a.text;
 }
 
 bool CSkinMacroDlg::ConfirmClear() {
-  ctx_.prompt.kind = kPromptConfirm;
-  ctx_.prompt.text = std::u16string(ActiveLanguage().Message(kMsgClearMacro));
-  const int result = ctx_.prompt.Run(hwnd_);
+  const bool ok = ctx_.prompt.Ask({kPromptConfirm, std::u16string(ActiveLanguage().Message(kMsgClearMacro)), 0, -1, {}, hwnd_}).ok();
   Raise(hwnd_);
-  return result == kPromptResultOk;
+  return ok;
 }
 
 std::optional<std::u16string> CSkinMacroDlg::FileDialog(bool save, std::u16string_view proposed) {

@@ -368,17 +368,13 @@ class CSkinPMDlg {
     EndDialog(hwnd_, ok ? IDOK : IDCANCEL);
   }
 
-  int Prompt(int kind) {
-    ctx_.prompt.kind = kind;
-    ctx_.prompt.text.clear();
-    return ctx_.prompt.Run(hwnd_);
-  }
+  PromptAnswer Prompt(int kind) { return ctx_.prompt.Ask({kind, {}, 0, -1, {}, hwnd_}); }
 
   void OnNew() {
     EnableButtons(false);
     restackTicks_ = kRestackTicks;  // the read-back's popup
-    if (Prompt(kPromptNewProfile) != kPromptResultOk ||
-        !model_.RequestCreate(ctx_.prompt.text, static_cast<Hwnd>(hwnd_))) {
+    const PromptAnswer name = Prompt(kPromptNewProfile);
+    if (!name.ok() || !model_.RequestCreate(name.text, static_cast<Hwnd>(hwnd_))) {
       EnableButtons(true);
       Show();
     }
@@ -406,7 +402,7 @@ class CSkinPMDlg {
   }
 
   void OnDelete() {
-    if (Prompt(kPromptDeleteProfile) == kPromptResultOk && list_.Selected() >= 0) {
+    if (Prompt(kPromptDeleteProfile).ok() && list_.Selected() >= 0) {
       model_.Select(list_.Selected());
       model_.Delete();
     }

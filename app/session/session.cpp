@@ -38,7 +38,7 @@ DeviceSession::DeviceSession(SessionDeps d)
       messages_(d.messages),
       files_(d.files),
       shell_(d.shell),
-      view_(d.view),
+      events_(d.events),
       window_(d.window),
       inform_(d.store, d.windows),
       engine_(d.tessel, d.windows, d.clock, *this, d.window) {}
@@ -66,7 +66,7 @@ bool DeviceSession::OnShowRequest() {
     Connect();
     fresh = connected_;
   }
-  view_.RestoreAndShow();
+  events_.WindowShown(true);
   return fresh;
 }
 
@@ -81,7 +81,7 @@ void DeviceSession::OnCancel() {
 
 void DeviceSession::ExitSequence() {
   StopSessionTimers();
-  view_.EndProgram();
+  events_.EndProgram();
 }
 
 void DeviceSession::OnDeviceChange(std::uint32_t event) {
@@ -151,7 +151,7 @@ void DeviceSession::Connect() {
     if (rows > 1) {
       std::vector<std::u16string> entries;
       for (int i = 0; i < rows; ++i) entries.push_back(SelectionEntry(hid_.GetDeviceVer(i), hid_.GetDeviceName(i)));
-      selectedRow_ = view_.RunDeviceSelection(entries, *this);
+      selectedRow_ = events_.AskDevice(entries, *this);
     }
     if (selectedRow_ < 0 || selectedRow_ >= foundCount_) {
       selectedRow_ = 0;
@@ -179,8 +179,8 @@ void DeviceSession::Connect() {
 }
 
 void DeviceSession::ShowNoDevice() {
-  view_.ShowNoDeviceScreen(screenMode_);
   screenMode_ = kScreenNoDevice;
+  events_.ScreenChanged();
 }
 
 void DeviceSession::OnSelectionOpened() {
@@ -213,7 +213,7 @@ void DeviceSession::EndSession() {
   linkedQueue_.fill(-1);
   engine_.Abort();
   store_.SetDword(kConfigureHandle, 0xFFFFFFFFu);
-  view_.EndPages();
+  events_.EndPages();
   Unlock();
   if (screenMode_ == kScreenNoDevice) return;
   ShowNoDevice();
@@ -234,7 +234,7 @@ void DeviceSession::LockForWindow(int code) {
   busy_ = true;
   if (screenMode_ == kScreenFullPage) {
     controlsLocked_ = true;
-    view_.EnablePageControls(false, false);
+    events_.LockChanged(true);
     store_.SetDword(kCurrentDialog, static_cast<std::uint32_t>(code));
   }
 }
@@ -244,7 +244,7 @@ void DeviceSession::Unlock() {
   busy_ = false;
   if (screenMode_ == kScreenFullPage) {
     controlsLocked_ = false;
-    view_.EnablePageControls(true, modified_);
+    events_.LockChanged(false);
     store_.SetDword(kCurrentDialog, kRouteMainWindow);
   }
 }
@@ -267,7 +267,7 @@ void DeviceSession::UnlockAfterSeries(bool controls) {
 
 void DeviceSession::SetModified(bool on) {
   modified_ = on;
-  if (!controlsLocked_) view_.EnableApplyAndOk(on);
+  if (!controlsLocked_) events_.ModifiedChanged(on);
 }
 
 // ---- full load ---------------------------------------------------------------------------------
@@ -277,7 +277,7 @@ int DeviceSession::LoadAll() {
     messages_.ShowMessage(kMsgNoMouse);
     return 0;
   }
-  view_.MoveOffScreen();
+  events_.ScreenChanged();  // the loading screen
   const auto& list = FullLoadList();
   std::copy(list.begin(), list.end(), engine_.List().begin());
   engine_.Begin();
@@ -300,7 +300,7 @@ int DeviceSession::LoadAll() {
         FinishLoad();
         return;
       }
-      view_.HideWindow();
+      events_.WindowShown(false);
       messages_.ShowMessage(kMsgLoadConfigFailed);
       engine_.DropQueued();
       ExitSequence();
@@ -320,26 +320,21 @@ int DeviceSession::LoadAll() {
 
 void DeviceSession::FinishLoad() {
   int present = 0, revision = 0;
-  bool ime = tessel_.QueryRevision(&present, &revision) == 1 && revision >= 19;
-  view_.SetImeFlag(ime);
-  view_.ClearSelectedButton();
+  imeFlag_ = tessel_.QueryRevision(&present, &revision) == 1 && revision >= 19;
   int p = ActiveProfileCell() & 7;
   if (p > kMaxProfileIndex) p = 0;  // the cell stays as the mouse has it
-  view_.ShowTabs(p);
-  ShowProfileName(p);
   currentProfile_ = p;
-  view_.RefreshButtonLabels();
-  view_.RefreshModeDisplay();
+  events_.ProfileChanged(kPartTabs | kPartButtons | kPartMode);
+  ShowProfileName(p);
   PostOsd(OSD_SET_PROFILE, currentProfile_);
   sessionReady_ = true;
   SetModified(false);
   macroAssigned_.fill(false);
-  if (screenMode_ == kScreenNoDevice) view_.HideYes();
   if (screenMode_ != kScreenFullPage) {
-    view_.ShowFullPage();
     screenMode_ = kScreenFullPage;
+    events_.ScreenChanged();
   }
-  view_.ApplyPointerSettings(currentProfile_);
+  events_.ProfileChanged(kPartPointer);
   engine_.RunQueued();
 }
 
@@ -361,11 +356,8 @@ int DeviceSession::SelectProfile(int p) {
 int DeviceSession::ShowProfile(int p, bool force) {
   if (!InProfileRange(p)) return 0;
   if (p == currentProfile_ && !force) return 0;
-  view_.ShowTabs(p);
   currentProfile_ = p;
-  view_.ClearSelectedButton();
-  view_.RefreshButtonLabels();
-  view_.RefreshModeDisplay();
+  events_.ProfileChanged(kPartTabs | kPartButtons | kPartMode);
   return 1;
 }
 
@@ -374,7 +366,7 @@ int DeviceSession::ShowProfileName(int p) {
   char16_t name[kNameMaxChars + 1] = {};
   if (!ReadProfileName(tessel_, p, name)) CopyText<char16_t>(name, kNameMaxChars + 1, kFactoryProfileName);
   CopyText<char16_t>(shownName_, kNameMaxChars + 1, name);
-  view_.ShowProfileName(shownName_);
+  events_.ProfileChanged(kPartName);
   return 1;
 }
 
@@ -389,19 +381,19 @@ void DeviceSession::FollowProfile(int p) {
   tessel_.SetCell(kCellActiveProfile, (ActiveProfileCell() & 0xF8) | p);
   ShowProfile(p, false);
   ShowProfileName(p);
-  view_.ApplyPointerSettings(p);
+  events_.ProfileChanged(kPartPointer);
 }
 
 void DeviceSession::OnProfileTab(int p) {
   if (modified_) {
-    if (!view_.AskApplyBeforeSwitch()) return;
+    if (!events_.AskApplyBeforeSwitch()) return;
     ApplyChanges();
   }
   SelectProfile(p);
   ShowProfile(p, false);
   PostOsd(OSD_DPI_STATE, static_cast<std::intptr_t>(ProfileChangeWord(currentProfile_)));
   ShowProfileName(currentProfile_);
-  view_.ApplyPointerSettings(currentProfile_);
+  events_.ProfileChanged(kPartPointer);
 }
 
 void DeviceSession::AfterPage(int code, int pageProfile, bool ok) {
@@ -411,7 +403,7 @@ void DeviceSession::AfterPage(int code, int pageProfile, bool ok) {
       FollowProfile(pageProfile);
       break;
     case kRouteLedPage:
-      if (ok) view_.RefreshModeDisplay();
+      if (ok) events_.ProfileChanged(kPartMode);
       FollowProfile(pageProfile);
       break;
     default:
@@ -458,7 +450,7 @@ std::intptr_t DeviceSession::OnInformUi(std::uintptr_t code, std::intptr_t lPara
       }
       return 1;
     case UI_PROFILE_FILES_CHANGED:
-      view_.RefillProfileList();
+      events_.ProfileFilesChanged();
       return 1;
     case UI_READ_PROFILE:
       replyWindow_ = HandleFromValue(static_cast<std::int32_t>(word));
@@ -628,9 +620,7 @@ int DeviceSession::ResetProfile(int p, int kind) {
 void DeviceSession::FinishReset() {
   if (resetKind_ == 1) {
     PostOsd(OSD_SET_PROFILE, currentProfile_);
-    view_.ClearSelectedButton();
-    view_.RefreshButtonLabels();
-    view_.RefreshModeDisplay();
+    events_.ProfileChanged(kPartButtons | kPartMode);
     ShowProfileName(currentProfile_);
   } else {
     ShowProfile(currentProfile_, true);

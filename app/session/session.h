@@ -65,42 +65,42 @@ class DeviceSelectionEvents {
   virtual void OnSelectionClosed() = 0;
 };
 
-// What the window shows for the session.
-class SessionView {
+// Parts of the current profile the window shows again.
+enum ProfilePart : unsigned {
+  kPartTabs = 1,     // the tabs, with the current one on top
+  kPartButtons = 2,  // no button selected, every label read again
+  kPartMode = 4,     // the LED mode buttons
+  kPartName = 8,     // the profile's name (shownName)
+  kPartPointer = 16  // the profile's pointer settings put in force
+};
+
+// What the session tells the window it runs in; the window reads the rest from the session.
+class SessionEvents {
  public:
-  virtual ~SessionView() = default;
-  // Centred with the warning plate's size, mode 0, YES shown (page controls hidden first when
-  // `from` is the full page).
-  virtual void ShowNoDeviceScreen(int from) = 0;
-  // Centred with the full page's size, mode 3, YES hidden, page controls shown.
-  virtual void ShowFullPage() = 0;
-  virtual void HideYes() = 0;
-  // (-100, -100), one pixel: the window is out of sight while the mouse loads.
-  virtual void MoveOffScreen() = 0;
-  virtual void HideWindow() = 0;
-  virtual void RestoreAndShow() = 0;
-  virtual void ShowTabs(int profile) = 0;
-  virtual void ShowProfileName(std::u16string_view name) = 0;
-  // Mode 3 only: the page controls off, or on again (APPLY and OK only with `applyAndOk`).
-  virtual void EnablePageControls(bool enabled, bool applyAndOk) = 0;
-  virtual void EnableApplyAndOk(bool enabled) = 0;
-  virtual void ShowPopup() = 0;
-  virtual void HidePopup() = 0;
+  virtual ~SessionEvents() = default;
+  // screenMode() changed: the loading screen keeps the window out of sight, the warning plate and
+  // the full page show it (a hidden start not before its first show request).
+  virtual void ScreenChanged() = 0;
+  // A failed load hides the window; a show request restores it and brings it to the front.
+  virtual void WindowShown(bool shown) = 0;
+  // Parts of currentProfile() to show again (ProfilePart bits).
+  virtual void ProfileChanged(unsigned parts) = 0;
+  // On the full page only: a lock switched the page controls off, or its end on again (APPLY and
+  // OK only when modified).
+  virtual void LockChanged(bool locked) = 0;
+  // The modified mark, while the controls are not locked: APPLY and OK follow it.
+  virtual void ModifiedChanged(bool on) = 0;
+  virtual void PopupChanged(bool shown) = 0;
+  // The set of profile files changed (the profile list is filled again).
+  virtual void ProfileFilesChanged() = 0;
   // Modal; the chosen entry, or -1 when cancelled.
-  virtual int RunDeviceSelection(const std::vector<std::u16string>& entries, DeviceSelectionEvents& events) = 0;
+  virtual int AskDevice(const std::vector<std::u16string>& entries, DeviceSelectionEvents& events) = 0;
   // The save offered before another profile is shown (prompt kind 353); true for OK.
   virtual bool AskApplyBeforeSwitch() = 0;
   // Ends the configuration and LED pages, cancels the macro editor and the prompt.
   virtual void EndPages() = 0;
   // Closes every page and the prompt, and ends the window's modal loop.
   virtual void EndProgram() = 0;
-  virtual void ClearSelectedButton() = 0;
-  virtual void RefreshButtonLabels() = 0;
-  virtual void RefreshModeDisplay() = 0;
-  virtual void RefillProfileList() = 0;
-  virtual void ApplyPointerSettings(int profile) = 0;
-  // From the revision query: 1 for firmware that knows the IME key.
-  virtual void SetImeFlag(bool on) = 0;
 };
 
 struct SessionDeps {
@@ -113,7 +113,7 @@ struct SessionDeps {
   MessageService& messages;
   FileSeam& files;
   ShellSeam& shell;
-  SessionView& view;
+  SessionEvents& events;
   Hwnd window;  // the main window: timers, notifications
 };
 
@@ -176,6 +176,9 @@ class DeviceSession : private DeviceSelectionEvents, private SeriesHost {
   int routingCode() const { return routingCode_; }
   int screenMode() const { return screenMode_; }
   const char16_t* shownName() const { return shownName_; }
+  // From the revision query after a load: the firmware knows the IME key.
+  bool imeFlag() const { return imeFlag_; }
+  bool controlsLocked() const { return controlsLocked_; }
   bool transferRunning() const { return engine_.Running(); }
   std::array<bool, kButtonCount>& macroAssigned() { return macroAssigned_; }
   const std::array<int, kProfileCount>& linkedQueue() const { return linkedQueue_; }
@@ -190,8 +193,8 @@ class DeviceSession : private DeviceSelectionEvents, private SeriesHost {
   void OnSelectionClosed() override;
 
   // SeriesHost
-  void ShowPopup() override { view_.ShowPopup(); }
-  void HidePopup() override { view_.HidePopup(); }
+  void ShowPopup() override { events_.PopupChanged(true); }
+  void HidePopup() override { events_.PopupChanged(false); }
   void LockForSeries(bool controls) override;
   void UnlockAfterSeries(bool controls) override;
   bool AutomationMode() const override { return automationMode; }
@@ -227,7 +230,7 @@ class DeviceSession : private DeviceSelectionEvents, private SeriesHost {
   MessageService& messages_;
   FileSeam& files_;
   ShellSeam& shell_;
-  SessionView& view_;
+  SessionEvents& events_;
   Hwnd window_;
   InformSender inform_;
   TransferEngine engine_;
@@ -237,6 +240,7 @@ class DeviceSession : private DeviceSelectionEvents, private SeriesHost {
   bool sessionReady_ = false;
   bool modified_ = false;
   bool controlsLocked_ = false;
+  bool imeFlag_ = false;
   std::int32_t foundCount_ = 0;
   std::int32_t selectedRow_ = 0;
   std::int32_t currentProfile_ = 0;

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/shared/language.h"
+#include "app/shared/page.h"
 #include "app/shared/messages.h"
 #include "app/shared/prompt_win32.h"
 #include "app/session/session.h"
@@ -45,19 +46,11 @@ struct PageContext {
   // The language chosen at start-up (its texts are the process-wide tables; the keyboard
   // variant and AltGr matter to recording).
   const LanguageSelection& language;
-  // From the revision query: the firmware knows the IME key.
-  const bool& imeFlag;
   // Pointer speed, double-click time and wheel lines, which each profile keeps for itself.
   SystemSettings& system;
   // The page window while one runs, so the main window can end or close it; each page sets it
   // when its window is made and clears it when the window goes.
   HWND openPage = nullptr;
-};
-
-// How a page ended.
-struct PageOutcome {
-  int profile;  // the profile the page showed last
-  bool ok;      // ended by OK
 };
 
 // Each runs its page modally over ctx.owner, starting on `profile`.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_seam.h"
+#include "platform/window_services.h"
 
 namespace halvard {
 
@@ -44,6 +45,33 @@ inline constexpr int kPromptResultCancel = 2;
 inline constexpr std::size_t kPromptTextChars = 160;
 inline constexpr std::size_t kPromptNameChars = 20;
 inline constexpr std::size_t kPromptCountChars = 3;
+
+// What a window asks of the one prompt: its kind and what it starts with, and the window it opens
+// over.
+struct PromptRequest {
+  int kind = kPromptMessage;
+  std::u16string text;       // shown on the text line (at most 159 characters)
+  int value = 0;             // the count, or the single-function row the list starts on
+  int choice = -1;           // the repeat choice the macro kind starts with
+  std::u16string macroPath;  // the macro kind: the folder, "\", and the current macro's file
+  Hwnd owner = nullptr;
+};
+
+// How the prompt ended, with what was typed or chosen on OK.
+struct PromptAnswer {
+  int result = kPromptResultCancel;
+  std::u16string text;  // the name typed, or the macro chosen
+  int value = 0;        // the count, or the single-function row
+  int choice = -1;      // the repeat choice
+  bool ok() const { return result == kPromptResultOk; }
+};
+
+// The one modal prompt of the program (and of the tests, which answer from a script).
+class PromptSeam {
+ public:
+  virtual ~PromptSeam() = default;
+  virtual PromptAnswer Ask(const PromptRequest& request) = 0;
+};
 
 // The name field keeps at most 20 characters; OK copies at most 159 into the text.
 std::u16string FilterName(std::u16string_view typed);

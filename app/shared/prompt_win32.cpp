@@ -175,6 +175,16 @@ void CSkinDlg::Close(int result) {
   hwnd_ = name_ = count_ = list_ = radioTips_ = nullptr;
 }
 
+PromptAnswer CSkinDlg::Ask(const PromptRequest& request) {
+  kind = request.kind;
+  text = request.text;
+  value = request.value;
+  choice = request.choice;
+  macroPath = request.macroPath;
+  const int result = Run(static_cast<HWND>(request.owner));
+  return PromptAnswer{result, text, value, choice};
+}
+
 int CSkinDlg::Run(HWND owner) {
   if (!Open(owner)) return kPromptResultCancel;
   if (owner != nullptr) EnableWindow(owner, FALSE);
@@ -306,9 +316,7 @@ void PromptMessages::ShowMessage(int number, std::u16string_view extra) {
   if (number < 0 || number >= kMessageCount) return;
   std::u16string text = MessageText(number, extra);
   if (MessageFitsPrompt(prompt_.Prepared(), text.size())) {
-    prompt_.kind = kPromptMessage;
-    prompt_.text = text;
-    prompt_.Run(owner_);
+    prompt_.Ask({kPromptMessage, std::move(text), 0, -1, {}, owner_});
     return;
   }
   box_.ShowStop(text, ActiveLanguage().Caption());

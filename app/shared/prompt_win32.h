@@ -24,12 +24,15 @@ inline constexpr int kPictureYes = 1902;
 inline constexpr int kPictureRadioOn = 1903;
 inline constexpr int kPictureRadioOff = 1904;
 
-class CSkinDlg {
+class CSkinDlg : public PromptSeam {
  public:
   explicit CSkinDlg(FileSeam& files) : files_(files) {}
-  ~CSkinDlg();
+  ~CSkinDlg() override;
 
-  // Fields the owner sets and reads.
+  // Modal over the request's owner.
+  PromptAnswer Ask(const PromptRequest& request) override;
+
+  // What the prompt shows and what it took on OK (set by Ask; the gallery sets them itself).
   int kind = kPromptMessage;
   std::u16string text;  // at most 159 characters
   int value = 0;

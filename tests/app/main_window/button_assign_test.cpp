@@ -55,6 +55,7 @@ struct Rig : SessionWorld {
     mouse = std::make_unique<SimulatedMouse>(&clock, 0x2002);
     hid.AddInterface(SimulatedHid::MouseInterface(mouse.get(), u""));
     files.documents = u"C:\\Docs";
+    sessionView.Attach(*session);
     session->Initialise();
     Hwnd w;
     std::uint32_t id;

@@ -439,9 +439,12 @@ TEST(CfgPointer, StoredValuesAppliedAndSaved) {
 TEST(CfgPointer, TheSessionAppliesEachProfilesSettings) {
   struct PointerView : NullSessionView {
     PointerView(RegistryStore& s, SystemSettings& sys) : store(s), system(sys) {}
-    void ApplyPointerSettings(int p) override { ApplyProfilePointerSettings(store, system, p); }
+    void ProfileChanged(unsigned parts) override {
+      if ((parts & kPartPointer) != 0) ApplyProfilePointerSettings(store, system, session->currentProfile());
+    }
     RegistryStore& store;
     SystemSettings& system;
+    const DeviceSession* session = nullptr;
   };
   Rig r;
   for (int p = 0; p < kProfileCount; ++p) {
@@ -451,6 +454,7 @@ TEST(CfgPointer, TheSessionAppliesEachProfilesSettings) {
   r.mouse.SetCell(kCellActiveProfile, 0x51);  // profile II is active
   PointerView view(r.store, r.system);
   DeviceSession session(r.Deps(view, HandleFromValue(0x99)));
+  view.session = &session;
   session.Initialise();
   Hwnd w;
   std::uint32_t id;

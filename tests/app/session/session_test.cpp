@@ -22,24 +22,34 @@ namespace {
 const Hwnd kSelf = reinterpret_cast<Hwnd>(0x1230);
 const Hwnd kOsd = reinterpret_cast<Hwnd>(0x4560);
 
-class FakeView : public SessionView {
+// Keeps what the window would show for the session, as the earlier window calls were logged.
+class FakeView : public SessionEvents {
  public:
-  void ShowNoDeviceScreen(int from) override { Log("nodevice from " + std::to_string(from)); }
-  void ShowFullPage() override { Log("fullpage"); }
-  void HideYes() override { Log("hideyes"); }
-  void MoveOffScreen() override { Log("offscreen"); }
-  void HideWindow() override { Log("hide"); }
-  void RestoreAndShow() override { Log("show"); }
-  void ShowTabs(int p) override { Log("tabs " + std::to_string(p)); }
-  void ShowProfileName(std::u16string_view n) override { name = std::u16string(n); }
-  void EnablePageControls(bool on, bool applyOk) override {
-    controlsOn = on;
-    if (on) applyEnabled = applyOk;
+  void ScreenChanged() override {
+    const int mode = session->screenMode();
+    if (mode == kScreenLoading) Log("offscreen");
+    if (mode == kScreenNoDevice) Log("nodevice from " + std::to_string(shownScreen));
+    if (mode == kScreenFullPage) Log("fullpage");
+    shownScreen = mode;
   }
-  void EnableApplyAndOk(bool on) override { applyEnabled = on; }
-  void ShowPopup() override { popup = true, ++popups; }
-  void HidePopup() override { popup = false; }
-  int RunDeviceSelection(const std::vector<std::u16string>& e, DeviceSelectionEvents& events) override {
+  void WindowShown(bool shown) override { Log(shown ? "show" : "hide"); }
+  void ProfileChanged(unsigned parts) override {
+    if (parts & kPartTabs) Log("tabs " + std::to_string(session->currentProfile()));
+    if (parts & kPartName) name = session->shownName();
+    if (parts & kPartPointer) pointerProfile = session->currentProfile();
+    ime = session->imeFlag();
+  }
+  void LockChanged(bool locked) override {
+    controlsOn = !locked;
+    if (!locked) applyEnabled = session->modified();
+  }
+  void ModifiedChanged(bool on) override { applyEnabled = on; }
+  void PopupChanged(bool shown) override {
+    popup = shown;
+    if (shown) ++popups;
+  }
+  void ProfileFilesChanged() override { Log("refill"); }
+  int AskDevice(const std::vector<std::u16string>& e, DeviceSelectionEvents& events) override {
     entries = e;
     events.OnSelectionOpened();
     if (selectionAnswer > 0) events.OnSelectionChanged(selectionAnswer);
@@ -49,16 +59,12 @@ class FakeView : public SessionView {
   bool AskApplyBeforeSwitch() override { return askAnswer; }
   void EndPages() override { Log("endpages"); }
   void EndProgram() override { ended = true; }
-  void ClearSelectedButton() override {}
-  void RefreshButtonLabels() override {}
-  void RefreshModeDisplay() override {}
-  void RefillProfileList() override { Log("refill"); }
-  void ApplyPointerSettings(int p) override { pointerProfile = p; }
-  void SetImeFlag(bool on) override { ime = on; }
 
   void Log(std::string s) { log.push_back(std::move(s)); }
   bool Logged(const std::string& s) const { return std::find(log.begin(), log.end(), s) != log.end(); }
 
+  DeviceSession* session = nullptr;
+  int shownScreen = kScreenNone;
   std::vector<std::string> log;
   std::vector<std::u16string> entries;
   std::u16string name;
@@ -74,6 +80,7 @@ struct Rig : SessionWorld {
     }
     store.SetDword(kOsdHandle, ValueFromHandle(kOsd));
     session->automationMode = automation;
+    view.session = session.get();
   }
   // Runs the window timers until none is left (the selection indicator and reconnect included).
   void Run(int maxTicks = 100000) {

@@ -13,33 +13,31 @@
 
 namespace halvard {
 
-class NullSessionView : public SessionView {
+class NullSessionView : public SessionEvents {
  public:
-  void ShowNoDeviceScreen(int) override {}
-  void ShowFullPage() override {}
-  void HideYes() override {}
-  void MoveOffScreen() override {}
-  void HideWindow() override {}
-  void RestoreAndShow() override {}
-  void ShowTabs(int) override {}
-  void ShowProfileName(std::u16string_view n) override { name = std::u16string(n); }
-  void EnablePageControls(bool, bool) override {}
-  void EnableApplyAndOk(bool on) override { applyEnabled = on; }
-  void ShowPopup() override { popup = true; }
-  void HidePopup() override { popup = false; }
-  int RunDeviceSelection(const std::vector<std::u16string>&, DeviceSelectionEvents&) override { return 0; }
+  explicit NullSessionView(const DeviceSession* session = nullptr) : session_(session) {}
+  void Attach(const DeviceSession& session) { session_ = &session; }
+  void ScreenChanged() override {}
+  void WindowShown(bool) override {}
+  void ProfileChanged(unsigned parts) override {
+    if ((parts & kPartName) != 0 && session_ != nullptr) name = session_->shownName();
+  }
+  void LockChanged(bool locked) override {
+    if (!locked && session_ != nullptr) applyEnabled = session_->modified();
+  }
+  void ModifiedChanged(bool on) override { applyEnabled = on; }
+  void PopupChanged(bool shown) override { popup = shown; }
+  void ProfileFilesChanged() override {}
+  int AskDevice(const std::vector<std::u16string>&, DeviceSelectionEvents&) override { return 0; }
   bool AskApplyBeforeSwitch() override { return false; }
   void EndPages() override {}
   void EndProgram() override {}
-  void ClearSelectedButton() override {}
-  void RefreshButtonLabels() override {}
-  void RefreshModeDisplay() override {}
-  void RefillProfileList() override {}
-  void ApplyPointerSettings(int) override {}
-  void SetImeFlag(bool) override {}
   std::u16string name;
   bool applyEnabled = false;
   bool popup = false;
+
+ private:
+  const DeviceSession* session_ = nullptr;
 };
 
 // The button assignment's view answering the macro prompt with `macro`, every other prompt with
@@ -57,7 +55,7 @@ class MacroPromptAnswers : public AssignView {
 };
 
 struct SessionWorld {
-  SessionDeps Deps(SessionView& view, Hwnd self) {
+  SessionDeps Deps(SessionEvents& view, Hwnd self) {
     return SessionDeps{*client, *tessel, store, profiles, windows, clock, messages, files, shell, view, self};
   }
 
