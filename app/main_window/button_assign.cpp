@@ -232,8 +232,6 @@ void ButtonAssignment::AssignMacro() {
   engine.Start(std::move(write), static_cast<std::size_t>(series_.cellCount));
 }
 
-void ButtonAssignment::OnTimer(std::uint32_t id) { d_.session.OnTimer(id); }
-
 bool ButtonAssignment::seriesRunning() const {
   return d_.session.Engine().RunningTimer() == kTimerMacroWrite;
 }

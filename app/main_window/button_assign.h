@@ -95,8 +95,7 @@ class ButtonAssignment {
   void AssignApplication();
   void ShowVideo(std::u16string_view file);
 
-  // Timer 2310: the macro write is a series of the session's transfer engine.
-  void OnTimer(std::uint32_t id);
+  // The macro write runs on the session's transfer engine (timer 2310).
   bool seriesRunning() const;
 
  private:

@@ -94,10 +94,7 @@ struct Rig : SessionWorld {
     Hwnd w;
     std::uint32_t id;
     for (int n = 0; n < 100000 && windows.NextDue(&w, &id); ++n) {
-      if (id == kTimerMacroWrite)
-        assign.OnTimer(id);
-      else
-        session->OnTimer(id);
+      session->OnTimer(id);
     }
   }
   std::u16string Data(std::u16string_view file) const { return u"C:\\Docs\\Halvard\\" + std::u16string(file); }

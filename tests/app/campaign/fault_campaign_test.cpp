@@ -51,10 +51,7 @@ struct Rig : SessionWorld {
     Hwnd w;
     std::uint32_t id;
     for (int n = 0; n < 200000 && !view.ended && windows.NextDue(&w, &id); ++n) {
-      if (id == kTimerMacroWrite)
-        assign.OnTimer(id);
-      else
-        session->OnTimer(id);
+      session->OnTimer(id);
     }
   }
   void Ready() {

@@ -66,11 +66,7 @@ struct Rig : SessionWorld {
     Hwnd w;
     std::uint32_t id;
     for (int n = 0; n < 100000 && windows.NextDue(&w, &id); ++n) {
-      if (id == kTimerMacroWrite) {
-        assign.OnTimer(id);
-      } else {
-        session->OnTimer(id);
-      }
+      session->OnTimer(id);
     }
   }
   void SetButton(int p, int i, int row) {
@@ -485,7 +481,7 @@ TEST(AssignMacro, UnplugAtEveryTickOfATimedWriteEndsItAndTheCommandsWorkAfterARe
   for (Hwnd w; probe.assign.seriesRunning(); ++ticks) {
     std::uint32_t id = 0;
     ASSERT_TRUE(probe.windows.NextDue(&w, &id));
-    probe.assign.OnTimer(id);
+    probe.session->OnTimer(id);
   }
   for (int at = 0; at < ticks; at += 3) {
     SCOPED_TRACE(at);
@@ -497,7 +493,7 @@ TEST(AssignMacro, UnplugAtEveryTickOfATimedWriteEndsItAndTheCommandsWorkAfterARe
     r.assign.AssignMacro();
     Hwnd w;
     std::uint32_t id = 0;
-    for (int k = 0; k < at && r.windows.NextDue(&w, &id); ++k) r.assign.OnTimer(id);
+    for (int k = 0; k < at && r.windows.NextDue(&w, &id); ++k) r.session->OnTimer(id);
     r.mouse->Unplug();
     r.hid.At(0).hidClass = r.hid.At(0).mouseClass = false;
     r.session->OnDeviceChange(kDeviceRemoveComplete);
