@@ -3,7 +3,6 @@
 #include <mmsystem.h>
 #include <shlobj.h>
 
-#include "device/hid_seam_win32.h"
 #include "device/image_hid.h"
 #include "ipc/messages.h"
 
@@ -15,18 +14,7 @@ std::wstring W(std::u16string_view s) { return std::wstring(s.begin(), s.end());
 
 }  // namespace
 
-CMainFrameDlg::CMainFrameDlg(const StartOptions& options) : options_(options) {
-  secondInstance_ = mutex_.CreateOwned(kInstanceMutexName);
-  language_ = StartLanguage(GetSystemDefaultLangID(), store_, files_);
-  if (options_.simulatedImage.empty()) {
-    hid_ = std::make_unique<Win32Hid>();
-  } else {
-    auto sim = std::make_unique<ImageHid>(options_.simulatedImage, clock_);
-    simulated_ = sim.get();
-    hid_ = std::move(sim);
-  }
-  client_ = std::make_unique<CHidClient>(*hid_, box_, registry_);
-  tessel_ = std::make_unique<CIcTessel>(*hid_, clock_);
+CMainFrameDlg::CMainFrameDlg(MainFrameDeps deps) : d_(std::move(deps)) {
   // The sizes of the two screen pictures, measured once.
   noDeviceSize_ = PictureSize(LoadPicture(kPictureNoDevice).get());
   fullPageSize_ = PictureSize(LoadPicture(kPictureFullPage).get());
@@ -34,10 +22,7 @@ CMainFrameDlg::CMainFrameDlg(const StartOptions& options) : options_(options) {
 
 CMainFrameDlg::~CMainFrameDlg() {
   if (popupTimerResolution_) timeEndPeriod(1);
-  mutex_.Release();
 }
-
-void CMainFrameDlg::HandleSecondStart() { halvard::HandleSecondStart(store_, windows_, boxMessages_); }
 
 INT_PTR CMainFrameDlg::Run() {
   return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kMainTemplate), nullptr, Proc,
@@ -77,8 +62,8 @@ INT_PTR CMainFrameDlg::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     case WM_TIMER:
       if (wp == kTimerSimulatedNotices) {
-        if (simulated_ != nullptr)
-          for (const DeviceNotice& n : simulated_->PollNotices())
+        if (d_.simulated != nullptr)
+          for (const DeviceNotice& n : d_.simulated->PollNotices())
             c.OnDeviceChange(n.arrival ? kDeviceArrival : kDeviceRemoveComplete);
         return TRUE;
       }
@@ -147,23 +132,19 @@ void CMainFrameDlg::OnInitDialog() {
                                                           f.pitchAndFamily, W(f.face).c_str()));
   }
   prompt_.Prepare(fonts_[5].get(), fonts_[4].get());
-  messages_ = std::make_unique<PromptMessages>(prompt_, box_, hwnd_);
-  profiles_ = std::make_unique<ProfileFiles>(*tessel_, store_, files_, *messages_);
+  messages_ = std::make_unique<PromptMessages>(prompt_, d_.box, hwnd_);
+  profiles_ = std::make_unique<ProfileFiles>(d_.tessel, d_.store, d_.files, *messages_);
   popup_.Create(ProgressFrames());
-  MainWindowOptions options;
-  options.automation = options_.automation;
-  options.helpDocument = language_.helpDocument;
-  options.leftButtonAsMessage = language_.fileLoaded && PRIMARYLANGID(GetSystemDefaultLangID()) != LANG_ENGLISH;
   controller_ = std::make_unique<MainWindowController>(
-      MainWindowDeps{*client_, *tessel_, store_, *profiles_, windows_, clock_, *messages_, files_, shell_, system_, *this,
-                     hwnd_, [this] { FixDeviceDescription(registry_); }},
-      options);
-  pages_ctx_.reset(new PageContext{hwnd_, *tessel_, clock_, store_, files_, *profiles_, windows_, *messages_, shell_,
-                                   prompt_, controller_->Session(), fonts_, language_.selection, system_});
+      MainWindowDeps{d_.client, d_.tessel, d_.store, *profiles_, d_.windows, d_.clock, *messages_, d_.files, d_.shell,
+                     d_.system, *this, hwnd_, d_.connected},
+      d_.options);
+  pages_ctx_.reset(new PageContext{hwnd_, d_.tessel, d_.clock, d_.store, d_.files, *profiles_, d_.windows, *messages_,
+                                   d_.shell, prompt_, controller_->Session(), fonts_, d_.language, d_.system});
   BuildControls();
-  if (simulated_ != nullptr) {
-    simulated_->PollNotices();  // the machine as it is now; later changes become notices
-    windows_.SetTimer(hwnd_, kTimerSimulatedNotices, kSimulatedNoticeMs);
+  if (d_.simulated != nullptr) {
+    d_.simulated->PollNotices();  // the machine as it is now; later changes become notices
+    d_.windows.SetTimer(hwnd_, kTimerSimulatedNotices, kSimulatedNoticeMs);
   }
   controller_->Start();
 }

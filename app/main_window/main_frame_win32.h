@@ -1,6 +1,7 @@
 // CMainFrameDlg: the main program's one window (template 741), the view of the main window's
-// controller. It owns the system seams, the device link, the prompt and the popup, turns window
-// messages into controller calls and shows what the controller asks.
+// controller. Handed the system seams and the device link by the program's start, it owns the
+// prompt, the popup and the controller, turns window messages into controller calls and shows
+// what the controller asks.
 #pragma once
 
 #include <windows.h>
@@ -18,8 +19,6 @@
 #include "app/shared/prompt_win32.h"
 #include "app/skin/controls_win32.h"
 #include "app/skin/more_controls_win32.h"
-#include "app/startup/instance_mutex_win32.h"
-#include "app/startup/startup.h"
 #include "device/hid_client.h"
 #include "device/ic_tessel.h"
 #include "platform/clock_win32.h"
@@ -43,21 +42,30 @@ inline constexpr UINT kSimulatedNoticeMs = 250;
 inline constexpr int kSelectTemplate = 742;
 inline constexpr int kSelectList = 1000;
 
-// How the program was started.
-struct StartOptions {
-  bool automation = false;
-  // Simulation mode: the first simulated mouse's image file; empty for the real mouse.
-  std::string simulatedImage;
+// What the program's start hands the window.
+struct MainFrameDeps {
+  RegistryStore& store;
+  FileSeam& files;
+  Clock& clock;
+  WindowServices& windows;
+  MessageBoxSeam& box;
+  ShellSeam& shell;
+  SystemSettings& system;
+  CHidClient& client;
+  CIcTessel& tessel;
+  // Simulation mode's mice, whose plugging is looked at on a timer; nullptr for the real mouse.
+  ImageHid* simulated;
+  const LanguageSelection& language;
+  MainWindowOptions options;
+  // After a mouse was connected (the device description fix-up).
+  std::function<void()> connected;
 };
 
 class CMainFrameDlg : private MainWindowView {
  public:
-  explicit CMainFrameDlg(const StartOptions& options);
+  explicit CMainFrameDlg(MainFrameDeps deps);
   ~CMainFrameDlg() override;
 
-  bool SecondInstance() const { return secondInstance_; }
-  // Asks the first instance to show itself, or says there are too many.
-  void HandleSecondStart();
   // The modal loop; returns when the program ends.
   INT_PTR Run();
 
@@ -100,29 +108,13 @@ class CMainFrameDlg : private MainWindowView {
   void EndProgram() override;
   std::u16string ProgramFilesFolder() override;
 
-  StartOptions options_;
-  Win32Registry registry_;
-  RegistryStore store_{registry_};
-  Win32Files files_;
-  Win32Clock clock_;
-  Win32WindowServices windows_;
-  Win32MessageBox box_;
-  Win32Shell shell_;
-  Win32SystemSettings system_;
-  Win32InstanceMutex mutex_;
-  std::unique_ptr<HidSeam> hid_;
-  ImageHid* simulated_ = nullptr;
-  std::unique_ptr<CHidClient> client_;
-  std::unique_ptr<CIcTessel> tessel_;
-  MessageBoxMessages boxMessages_{box_};
-  CSkinDlg prompt_{files_};
+  MainFrameDeps d_;
+  CSkinDlg prompt_{d_.files};
   std::unique_ptr<PromptMessages> messages_;
   std::unique_ptr<ProfileFiles> profiles_;
   std::unique_ptr<MainWindowController> controller_;
-  LanguageStart language_;
   COsdProgress popup_;
   bool popupTimerResolution_ = false;
-  bool secondInstance_ = false;
 
   HWND hwnd_ = nullptr;
   Bitmap screenPicture_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/session/cfg_pointer.h"
-#include "app/startup/startup.h"
 #include "platform/text.h"
 
 namespace halvard {

@@ -331,4 +331,13 @@ std::string LanguageFileBytes(std::u16string_view text) {
 const LanguageTables& ActiveLanguage() { return Active(); }
 void SetActiveLanguage(const LanguageTables& tables) { Active() = tables; }
 
+FontRequest FontRequestFor(const FontSpec& font) {
+  FontRequest r;
+  r.face = font.face;
+  r.height = font.height;
+  r.width = font.width;
+  r.weight = font.weight;
+  return r;
+}
+
 }  // namespace halvard

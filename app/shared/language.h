@@ -116,4 +116,13 @@ void SetActiveLanguage(const LanguageTables& tables);
 // the first other character; saturates at the 32-bit limits.
 std::int32_t ParseDecimal(std::u16string_view text);
 
+// The platform's font request for fonts 1-6 of the table.
+struct FontRequest {
+  std::u16string face;
+  std::int32_t height, width, weight;
+  bool italic = false, underline = false;
+  std::uint8_t charset = 0, outPrecision = 2, clipPrecision = 16, quality = 1, pitchAndFamily = 0x22;
+};
+FontRequest FontRequestFor(const FontSpec& font);
+
 }  // namespace halvard

@@ -86,15 +86,6 @@ int MainFontSizeTenths(int h) {
   return 100;
 }
 
-FontRequest FontRequestFor(const FontSpec& font) {
-  FontRequest r;
-  r.face = font.face;
-  r.height = font.height;
-  r.width = font.width;
-  r.weight = font.weight;
-  return r;
-}
-
 int FixDeviceDescription(RegistrySeam& registry) {
   RegKey key = nullptr;
   if (registry.OpenKey(RegRoot::kLocalMachine, kMouseDeviceKey, false, &key) != 0) return 0;

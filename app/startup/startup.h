@@ -59,15 +59,6 @@ MacroTexts MacroTextsFrom(const LanguageTables& tables);
 // Size of the main text font in tenths of a point, from the icon-title font's height.
 int MainFontSizeTenths(int iconTitleHeight);
 
-// The platform's font request for fonts 1-6 of the table.
-struct FontRequest {
-  std::u16string face;
-  std::int32_t height, width, weight;
-  bool italic = false, underline = false;
-  std::uint8_t charset = 0, outPrecision = 2, clipPrecision = 16, quality = 1, pitchAndFamily = 0x22;
-};
-FontRequest FontRequestFor(const FontSpec& font);
-
 // Puts the product's description on every sub-key of the mouse's device key whose "DeviceDesc"
 // reads and differs. Returns the number of values written.
 int FixDeviceDescription(RegistrySeam& registry);
