@@ -7,6 +7,7 @@
 
 #include "app/session.h"
 #include "cli/mouse_link.h"
+#include "cli/writer_guard_linux.h"
 #include "ctl_rig.h"
 #include "ipc/vendor_report.h"
 #include "store/profile_file.h"
@@ -246,6 +247,21 @@ TEST(Halvardctl, FaultAtEveryReport) {
     }
     EXPECT_GT(failures, reports / kStride);
   }
+}
+
+// One writer at a time: a second halvardctl finds the lock taken until the first lets it go.
+TEST(Halvardctl, LockFileKeepsASecondWriterOut) {
+  CtlRig r;
+  const std::filesystem::path lock = std::filesystem::path(r.Path("run")) / "halvardctl.lock";
+  LockFileGuard first(lock), second(lock);
+  EXPECT_FALSE(first.Acquire().has_value());
+  const auto refused = second.Acquire();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->find("another halvardctl is writing"), std::string::npos);
+  first.Release();
+  EXPECT_FALSE(second.Acquire().has_value());
+  EXPECT_EQ(DefaultLockFile("/run/user/1000", "/home/u/.config/halvard"), "/run/user/1000/halvardctl.lock");
+  EXPECT_EQ(DefaultLockFile(nullptr, "/home/u/.config/halvard"), "/home/u/.config/halvard/halvardctl.lock");
 }
 
 }  // namespace
