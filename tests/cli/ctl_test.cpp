@@ -7,7 +7,9 @@
 
 #include "app/session.h"
 #include "cli/mouse_link.h"
+#include "cli/hidraw_linux.h"
 #include "cli/writer_guard_linux.h"
+#include "device/fake_hidapi.h"
 #include "ctl_rig.h"
 #include "ipc/vendor_report.h"
 #include "store/profile_file.h"
@@ -262,6 +264,36 @@ TEST(Halvardctl, LockFileKeepsASecondWriterOut) {
   EXPECT_FALSE(second.Acquire().has_value());
   EXPECT_EQ(DefaultLockFile("/run/user/1000", "/home/u/.config/halvard"), "/run/user/1000/halvardctl.lock");
   EXPECT_EQ(DefaultLockFile(nullptr, "/home/u/.config/halvard"), "/home/u/.config/halvard/halvardctl.lock");
+}
+
+// On Linux, through the hidraw backend: the mouse is listed, a node the user may not open says
+// what to do, and the events come from the mouse's event interface.
+TEST(Halvardctl, OnLinuxTheRealMouseOverHidraw) {
+  namespace fake = fake_hidapi;
+  fake::Reset();
+  CtlRig r;
+  fake::AddMouse(&r.mouse, 0, "/sys/devices/usb1/1-4");
+  HidapiHid hid(fake::Functions());
+  auto run = [&](std::vector<std::string> args) {
+    r.out.str({});
+    r.err.str({});
+    CtlSystem system(r.out, r.err, r.clock, r.registry, r.guard);
+    UseHidraw(system, hid);
+    return RunHalvardCtl(args, system);
+  };
+  EXPECT_EQ(run({"info"}), 0) << r.err.str();
+  EXPECT_NE(r.out.str().find("at /dev/hidraw0"), std::string::npos);
+  fake::TheWorld().nodes[1].input = {{0xA4, 4, 0, 0, 0, 0, 1}, {0x01, 0, 0}, {0xA4, 3, 0, 0, 0, 0, 0}};
+  EXPECT_EQ(run({"watch", "--count", "2"}), 0) << r.err.str();
+  EXPECT_EQ(r.out.str(), "polling rate 500 Hz\nlock off\n");
+  fake::TheWorld().nodes[0].openErrno = EACCES;
+  fake::TheWorld().nodes[1].openErrno = EACCES;
+  EXPECT_EQ(run({"list"}), 0);
+  EXPECT_EQ(run({"show"}), kExitPermission);
+  EXPECT_NE(r.err.str().find("permission denied on /dev/hidraw0: install the udev rule 70-halvard.rules"),
+            std::string::npos) << r.err.str();
+  EXPECT_EQ(run({"watch"}), kExitPermission);
+  EXPECT_EQ(fake::TheWorld().OpenNow(), 0);
 }
 
 }  // namespace
