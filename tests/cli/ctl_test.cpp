@@ -61,6 +61,7 @@ TEST(Halvardctl, EachCommandOnARealisticMouse) {
   const std::string pf = r.Path("Game.PF"), img = r.Path("backup.img"), mac = r.Path("Burst.mac");
   WriteFile(mac, MacroFile(MacroBytes(12, 0x1E)));
   WriteFile(r.Path("junk.PF"), {1, 2, 3});
+  WriteFile(r.Path("older.img"), SimulatedMouse(nullptr, 0x2001).EncodeImage());
   r.events = [](std::u16string_view) {
     return std::make_unique<ScriptedEvents>(std::vector<std::array<std::uint8_t, 7>>{
         {0xA4, 1, 0x22, 32, 32, 0, 0}, {0xA4, 3, 0, 0, 0, 0, 0x10}, {0xA4, 4, 0, 0, 0, 0, 2}, {0xA4, 0, 0, 0, 0, 19, 0}});
@@ -105,6 +106,7 @@ TEST(Halvardctl, EachCommandOnARealisticMouse) {
       {{"set", "1", "dpi", "1", "9000"}, 7, {"out of range (50-8200"}},
       {{"set", "1", "button", "1", "right-button"}, 7, {"button 1 is the only left click of profile 1"}},
       {{"import", "1", r.Path("junk.PF")}, 6, {"Bad File format"}},
+      {{"restore", r.Path("older.img")}, 6, {"of device type 0x2001; this mouse is 0x2002; nothing was written"}},
       {{"--device", "2", "info"}, 3, {"there is no mouse 2: 1 found"}},
   };
   for (const Step& s : steps) {
