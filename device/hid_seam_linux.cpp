@@ -11,6 +11,7 @@
 
 #include "device/report_descriptor.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace halvard {
 namespace {
@@ -54,17 +55,7 @@ int Access(const char* path, int mode) { return ::access(path, mode); }
 std::u16string FromWide(const wchar_t* s) {
   std::u16string out;
   if (s == nullptr) return out;
-  for (; *s != 0; ++s) {
-    auto c = static_cast<char32_t>(*s);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-  }
+  for (; *s != 0; ++s) AppendUtf16(out, static_cast<char32_t>(*s));
   return out;
 }
 
