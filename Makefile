@@ -6,15 +6,15 @@ FUZZ_SECONDS ?= 20
 PACKAGES := cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev clang \
             libclang-rt-14-dev g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 xvfb xauth \
             imagemagick fonts-dejavu-core x11-apps x11-utils xdotool xcompmgr nsis zip ffmpeg \
-            nlohmann-json3-dev libcli11-dev
+            nlohmann-json3-dev libcli11-dev libhidapi-dev pkg-config lintian help2man dpkg-dev fakeroot
 
 FUZZERS := fuzz_mouse_image fuzz_device_replies fuzz_hid_table fuzz_registry_values fuzz_settings_file \
            fuzz_language_file fuzz_profile_file fuzz_macro_bytes fuzz_macro_file fuzz_expand_commands \
-           fuzz_filter_status fuzz_vendor_report
+           fuzz_filter_status fuzz_vendor_report fuzz_report_descriptor
 
-.PHONY: test demo timing soak soak-pages fuzz-long layers deps native native-test asan asan-test mingw mingw-test fuzz fuzz-smoke bench dist clean
+.PHONY: deb install package-test test demo timing soak soak-pages fuzz-long layers deps native native-test asan asan-test mingw mingw-test fuzz fuzz-smoke bench dist clean
 
-test: layers deps native-test asan-test mingw-test fuzz-smoke
+test: layers deps native-test asan-test mingw-test fuzz-smoke package-test
 	@echo "make test: all suites passed"
 
 # Nothing includes upward: platform <- ipc, store, device <- macro, profile files <- app.
@@ -82,6 +82,27 @@ soak-pages: native mingw
 FUZZ_LONG_SECONDS ?= 600
 fuzz-long: fuzz
 	tools/fuzz-campaign.sh $(FUZZ_LONG_SECONDS)
+
+# The Debian package of halvardctl for Linux (its program, udev rule, man page and bash
+# completion) in out/deb, checked by lintian.
+deb: native
+	rm -rf out/deb && mkdir -p out/deb
+	cd out/build/native && cpack -G DEB -B $(CURDIR)/out/deb >/dev/null
+	rm -rf out/deb/_CPack_Packages
+	lintian --fail-on error out/deb/halvardctl_*.deb
+	@ls out/deb/*.deb
+
+# halvardctl with its man page and bash completion under PREFIX, the udev rule in
+# /etc/udev/rules.d (as root), then udev told to read it.
+PREFIX ?= /usr/local
+install: native
+	cmake --install out/build/native --prefix $(PREFIX) --component halvardctl
+	install -D -m 644 packaging/70-halvard.rules $(DESTDIR)/etc/udev/rules.d/70-halvard.rules
+	-command -v udevadm >/dev/null && udevadm control --reload-rules && udevadm trigger --subsystem-match=hidraw
+
+# The package built, checked, installed, run and removed (the last three as root only).
+package-test: deb
+	tests/package/deb.sh out/deb $(CURDIR)/out/build/native/tools/simmouse
 
 bench: native
 	out/build/native/bench/device_bench

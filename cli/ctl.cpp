@@ -186,6 +186,14 @@ int Ctl::Connect(MouseLink& link) {
                                  "cells 186 and 187)");
 }
 
+std::unique_ptr<MouseLink> Ctl::OpenMouse(int* exitCode) {
+  HidSeam* hid = Hid(exitCode);
+  if (hid == nullptr) return nullptr;
+  auto link = std::make_unique<MouseLink>(*hid, sys_.clock, sys_.registry);
+  if ((*exitCode = Connect(*link)) != 0) return nullptr;
+  return link;
+}
+
 int Ctl::TakeWriteRight(WriteRight& right) {
   if (auto refusal = right.Take()) return Fail(kExitBusy, *refusal);
   return 0;

@@ -76,12 +76,10 @@ int Ctl::ApplyFailed(std::size_t written) {
 int Ctl::Export(int p, const std::string& file, bool force) {
   const fs::path path = PathOf(file);
   if (Exists(path) && !force) return Fail(kExitFile, file + " exists; --force replaces it");
-  if (sys_.checkSettings && sys_.checkSettings() != 0) return Fail(kExitFile, sys_.settingsPlace + " cannot be read");
+  if (!SettingsReadable()) return Fail(kExitFile, sys_.settingsPlace + " cannot be read");
   int code = 0;
-  HidSeam* hid = Hid(&code);
-  if (hid == nullptr) return code;
-  auto link = std::make_unique<MouseLink>(*hid, sys_.clock, sys_.registry);
-  if ((code = Connect(*link)) != 0) return code;
+  auto link = OpenMouse(&code);
+  if (link == nullptr) return code;
   CIcTessel& t = link->tessel();
   if ((code = ReadOrFail(*link, Concat({ProfileCells(p), HeaderCells(p)}), "export")) != 0) return code;
   if ((code = ReadOrFail(*link, MacroCells([&](int a) { return t.Value(a); }, p), "export macros")) != 0) return code;
@@ -113,14 +111,11 @@ int Ctl::Import(int p, const std::string& file, bool keepName) {
   std::u16string name = Wide(Shown(path.stem())).value_or(u"");
   if (name.size() > static_cast<std::size_t>(kNameMaxChars)) name.resize(kNameMaxChars);
   if (!keepName && name.empty()) return Fail(kExitValue, file + ": no profile name in the file's name; use --keep-name");
-  if (sys_.checkSettings && sys_.checkSettings() != 0)
-    return Fail(kExitFile, sys_.settingsPlace + " cannot be read; nothing was changed");
+  if (!SettingsReadable()) return Fail(kExitFile, sys_.settingsPlace + " cannot be read; nothing was changed");
 
   int code = 0;
-  HidSeam* hid = Hid(&code);
-  if (hid == nullptr) return code;
-  auto link = std::make_unique<MouseLink>(*hid, sys_.clock, sys_.registry);
-  if ((code = Connect(*link)) != 0) return code;
+  auto link = OpenMouse(&code);
+  if (link == nullptr) return code;
   WriteRight right(sys_.guard);
   if ((code = TakeWriteRight(right)) != 0) return code;
   CIcTessel& t = link->tessel();
@@ -164,10 +159,8 @@ int Ctl::Backup(const std::string& file, bool force) {
   const fs::path path = PathOf(file);
   if (Exists(path) && !force) return Fail(kExitFile, file + " exists; --force replaces it");
   int code = 0;
-  HidSeam* hid = Hid(&code);
-  if (hid == nullptr) return code;
-  auto link = std::make_unique<MouseLink>(*hid, sys_.clock, sys_.registry);
-  if ((code = Connect(*link)) != 0) return code;
+  auto link = OpenMouse(&code);
+  if (link == nullptr) return code;
   CIcTessel& t = link->tessel();
   std::vector<std::uint16_t> headers;
   for (int p = 0; p < kProfileCount; ++p) headers = Concat({headers, HeaderCells(p)});
@@ -203,10 +196,8 @@ int Ctl::Restore(const std::string& file, bool dryRun) {
     return Fail(kExitFile, file + " holds no identity of the mouse (cells 186 and 187)");
 
   int code = 0;
-  HidSeam* hid = Hid(&code);
-  if (hid == nullptr) return code;
-  auto link = std::make_unique<MouseLink>(*hid, sys_.clock, sys_.registry);
-  if ((code = Connect(*link)) != 0) return code;
+  auto link = OpenMouse(&code);
+  if (link == nullptr) return code;
   CIcTessel& t = link->tessel();
   if (image.Version() != t.deviceType()) {
     char text[64];

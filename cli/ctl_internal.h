@@ -107,6 +107,10 @@ class Ctl {
   HidSeam* Hid(int* exitCode);
   // Opens the chosen mouse; 0, or the exit code after a message.
   int Connect(MouseLink& link);
+  // The way to the chosen mouse, opened; null with the exit code after a message.
+  std::unique_ptr<MouseLink> OpenMouse(int* exitCode);
+  // Whether the values beside the mouse can be read (a damaged settings file cannot).
+  bool SettingsReadable() const { return !sys_.checkSettings || sys_.checkSettings() == 0; }
   // Takes the writer's right; 0, or kExitBusy after a message.
   int TakeWriteRight(WriteRight& right);
   int ReadOrFail(MouseLink& link, std::span<const std::uint16_t> cells, const std::string& label);

@@ -166,10 +166,8 @@ int Ctl::List() {
 
 int Ctl::Info() {
   int code = 0;
-  HidSeam* hid = Hid(&code);
-  if (hid == nullptr) return code;
-  auto link = std::make_unique<MouseLink>(*hid, sys_.clock, sys_.registry);
-  if ((code = Connect(*link)) != 0) return code;
+  auto link = OpenMouse(&code);
+  if (link == nullptr) return code;
   std::vector<std::uint16_t> cells = GlobalCells();
   for (int p = 0; p < kProfileCount; ++p) {
     for (auto a : ProfileCells(p)) cells.push_back(a);
@@ -249,10 +247,8 @@ int Ctl::Info() {
 
 int Ctl::Show(std::optional<int> profile) {
   int code = 0;
-  HidSeam* hid = Hid(&code);
-  if (hid == nullptr) return code;
-  auto link = std::make_unique<MouseLink>(*hid, sys_.clock, sys_.registry);
-  if ((code = Connect(*link)) != 0) return code;
+  auto link = OpenMouse(&code);
+  if (link == nullptr) return code;
   if ((code = ReadOrFail(*link, GlobalCells(), "")) != 0) return code;
   const int p = profile.value_or(std::min(ActiveProfileOf(link->tessel().Value(kCellActiveProfile)), kProfileCount - 1));
   std::vector<std::uint16_t> cells = ProfileCells(p);

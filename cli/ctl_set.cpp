@@ -339,14 +339,11 @@ int Ctl::Set(int p, const std::vector<std::string>& args) {
     if (auto r = ParseOne(args, at, c)) return Fail(r->code, r->message);
     changes.push_back(std::move(c));
   }
-  if (sys_.checkSettings && sys_.checkSettings() != 0)
-    return Fail(kExitFile, sys_.settingsPlace + " cannot be read; nothing was changed");
+  if (!SettingsReadable()) return Fail(kExitFile, sys_.settingsPlace + " cannot be read; nothing was changed");
 
   int code = 0;
-  HidSeam* hid = Hid(&code);
-  if (hid == nullptr) return code;
-  auto link = std::make_unique<MouseLink>(*hid, sys_.clock, sys_.registry);
-  if ((code = Connect(*link)) != 0) return code;
+  auto link = OpenMouse(&code);
+  if (link == nullptr) return code;
   WriteRight right(sys_.guard);
   if ((code = TakeWriteRight(right)) != 0) return code;
 
@@ -364,7 +361,7 @@ int Ctl::Set(int p, const std::vector<std::string>& args) {
   // Every rule first on a scratch shadow, so a refused setting leaves the mouse and the values
   // beside it as they were.
   {
-    auto scratchTessel = std::make_unique<CIcTessel>(*hid, sys_.clock);
+    auto scratchTessel = std::make_unique<CIcTessel>(link->hid(), sys_.clock);
     CIcTessel& scratch = *scratchTessel;
     for (auto a : cells) scratch.MarkLoaded(a, t.Value(a));
     MemoryRegistry scratchRegistry;

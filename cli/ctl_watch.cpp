@@ -61,8 +61,15 @@ int Ctl::Watch(int count) {
       return Fail(kExitNoMouse, found.empty() ? "no supported mouse found" : "there is no mouse " + std::to_string(opt_.device));
     if (!sys_.realEvents)
       return Fail(kExitUnsupported, "this system hands the mouse's events to the background monitor only");
-    source = sys_.realEvents(found[static_cast<std::size_t>(opt_.device - 1)].path);
-    if (source == nullptr) return Fail(kExitPermission, "the mouse's event interface cannot be opened");
+    const std::u16string& path = found[static_cast<std::size_t>(opt_.device - 1)].path;
+    source = sys_.realEvents(path);
+    if (source == nullptr) {
+      OpenFailure why;
+      if (sys_.describeOpenFailure) why = sys_.describeOpenFailure(path);
+      if (why.permission) return Fail(kExitPermission, why.text);
+      return Fail(kExitNoMouse, "the interface that sends the mouse's events cannot be opened" +
+                                    (why.text.empty() ? std::string() : ": " + why.text));
+    }
   }
   if (!opt_.json) Note("watching mouse " + std::to_string(opt_.device) + "; Ctrl+C ends");
 

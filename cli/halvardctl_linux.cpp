@@ -1,5 +1,5 @@
-// halvardctl on Linux: the settings file for the values beside the mouse, a lock file for the
-// one writer, and simulated mice.
+// halvardctl on Linux: the real mouse over hidraw, the settings file for the values beside the
+// mouse, a lock file for the one writer, and simulated mice.
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "cli/ctl.h"
+#include "cli/hidraw_linux.h"
 #include "cli/steady_clock.h"
 #include "cli/writer_guard_linux.h"
 #include "platform/registry_file.h"
@@ -42,5 +43,7 @@ int main(int argc, char** argv) {
   system.version = HALVARD_VERSION;
   system.progress = ::isatty(STDERR_FILENO) == 1;
   system.stopRequested = [] { return interrupted.load(); };
+  HidapiHid hid;
+  UseHidraw(system, hid);
   return RunHalvardCtl(args, system);
 }

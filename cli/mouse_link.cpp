@@ -17,7 +17,7 @@ std::string Decimal(int v) { return std::to_string(v); }
 }  // namespace
 
 MouseLink::MouseLink(HidSeam& hid, Clock& clock, RegistrySeam& registry)
-    : clock_(clock), client_(hid, box_, registry), tessel_(hid, clock) {}
+    : hid_(hid), clock_(clock), client_(hid, box_, registry), tessel_(hid, clock) {}
 
 std::vector<FoundMouse> MouseLink::List() {
   client_.CreateDeviceTable(&kSupportedMouse, 1, kSupportedVersion, kSupportedVersion);

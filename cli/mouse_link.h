@@ -46,6 +46,7 @@ class MouseLink {
   const FoundMouse& Opened() const { return opened_; }
 
   CIcTessel& tessel() { return tessel_; }
+  HidSeam& hid() { return hid_; }
 
   // Reads the cells into the shadow as known values, one after another; a cell already known is
   // read again. Bulk reads start with the begin command and its pause.
@@ -61,6 +62,7 @@ class MouseLink {
  private:
   void BeginBulk(std::size_t cells);
 
+  HidSeam& hid_;
   Clock& clock_;
   RecordingMessageBox box_;
   CHidClient client_;

@@ -68,16 +68,21 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
     }
     // Overlong forms, surrogates and values past the last code point are not UTF-8.
     if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
+    AppendUtf16(out, c);
     i += static_cast<std::size_t>(extra) + 1;
   }
   return out;
+}
+
+void AppendUtf16(std::u16string& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  if (c >= 0x10000) {
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(c));
+  }
 }
 
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text) { return Encode(text, std::nullopt); }

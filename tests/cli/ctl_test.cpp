@@ -7,6 +7,9 @@
 
 #include "app/session/session.h"
 #include "cli/mouse_link.h"
+#include "cli/hidraw_linux.h"
+#include "cli/writer_guard_linux.h"
+#include "device/fake_hidapi.h"
 #include "ctl_rig.h"
 #include "ipc/vendor_report.h"
 #include "store/profile_file.h"
@@ -58,6 +61,7 @@ TEST(Halvardctl, EachCommandOnARealisticMouse) {
   const std::string pf = r.Path("Game.PF"), img = r.Path("backup.img"), mac = r.Path("Burst.mac");
   WriteFile(mac, MacroFile(MacroBytes(12, 0x1E)));
   WriteFile(r.Path("junk.PF"), {1, 2, 3});
+  WriteFile(r.Path("older.img"), SimulatedMouse(nullptr, 0x2001).EncodeImage());
   r.events = [](std::u16string_view) {
     return std::make_unique<ScriptedEvents>(std::vector<std::array<std::uint8_t, 7>>{
         {0xA4, 1, 0x22, 32, 32, 0, 0}, {0xA4, 3, 0, 0, 0, 0, 0x10}, {0xA4, 4, 0, 0, 0, 0, 2}, {0xA4, 0, 0, 0, 0, 19, 0}});
@@ -102,6 +106,7 @@ TEST(Halvardctl, EachCommandOnARealisticMouse) {
       {{"set", "1", "dpi", "1", "9000"}, 7, {"out of range (50-8200"}},
       {{"set", "1", "button", "1", "right-button"}, 7, {"button 1 is the only left click of profile 1"}},
       {{"import", "1", r.Path("junk.PF")}, 6, {"Bad File format"}},
+      {{"restore", r.Path("older.img")}, 6, {"of device type 0x2001; this mouse is 0x2002; nothing was written"}},
       {{"--device", "2", "info"}, 3, {"there is no mouse 2: 1 found"}},
   };
   for (const Step& s : steps) {
@@ -246,6 +251,51 @@ TEST(Halvardctl, FaultAtEveryReport) {
     }
     EXPECT_GT(failures, reports / kStride);
   }
+}
+
+// One writer at a time: a second halvardctl finds the lock taken until the first lets it go.
+TEST(Halvardctl, LockFileKeepsASecondWriterOut) {
+  CtlRig r;
+  const std::filesystem::path lock = std::filesystem::path(r.Path("run")) / "halvardctl.lock";
+  LockFileGuard first(lock), second(lock);
+  EXPECT_FALSE(first.Acquire().has_value());
+  const auto refused = second.Acquire();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->find("another halvardctl is writing"), std::string::npos);
+  first.Release();
+  EXPECT_FALSE(second.Acquire().has_value());
+  EXPECT_EQ(DefaultLockFile("/run/user/1000", "/home/u/.config/halvard"), "/run/user/1000/halvardctl.lock");
+  EXPECT_EQ(DefaultLockFile(nullptr, "/home/u/.config/halvard"), "/home/u/.config/halvard/halvardctl.lock");
+}
+
+// On Linux, through the hidraw backend: the mouse is listed, a node the user may not open says
+// what to do, and the events come from the mouse's event interface.
+TEST(Halvardctl, OnLinuxTheRealMouseOverHidraw) {
+  namespace fake = fake_hidapi;
+  fake::Reset();
+  CtlRig r;
+  fake::AddMouse(&r.mouse, 0, "/sys/devices/usb1/1-4");
+  HidapiHid hid(fake::Functions());
+  auto run = [&](std::vector<std::string> args) {
+    r.out.str({});
+    r.err.str({});
+    CtlSystem system(r.out, r.err, r.clock, r.registry, r.guard);
+    UseHidraw(system, hid);
+    return RunHalvardCtl(args, system);
+  };
+  EXPECT_EQ(run({"info"}), 0) << r.err.str();
+  EXPECT_NE(r.out.str().find("at /dev/hidraw0"), std::string::npos);
+  fake::TheWorld().nodes[1].input = {{0xA4, 4, 0, 0, 0, 0, 1}, {0x01, 0, 0}, {0xA4, 3, 0, 0, 0, 0, 0}};
+  EXPECT_EQ(run({"watch", "--count", "2"}), 0) << r.err.str();
+  EXPECT_EQ(r.out.str(), "polling rate 500 Hz\nlock off\n");
+  fake::TheWorld().nodes[0].openErrno = EACCES;
+  fake::TheWorld().nodes[1].openErrno = EACCES;
+  EXPECT_EQ(run({"list"}), 0);
+  EXPECT_EQ(run({"show"}), kExitPermission);
+  EXPECT_NE(r.err.str().find("permission denied on /dev/hidraw0: install the udev rule 70-halvard.rules"),
+            std::string::npos) << r.err.str();
+  EXPECT_EQ(run({"watch"}), kExitPermission);
+  EXPECT_EQ(fake::TheWorld().OpenNow(), 0);
 }
 
 }  // namespace
