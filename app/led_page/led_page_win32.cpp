@@ -1,100 +1,83 @@
-// CSkinLedDlg: the LED page (template 700, picture 335). The window shows what LedPageModel
-// holds: the zones' colours on the mouse picture, the selected zone joined to its colour button,
-// the ON/OFF state, and hands the model every press.
+// CSkinLedDlg: the LED page's window (template 700, picture 335). It turns the page's messages
+// into LedPageController calls and shows what the controller says: the zones' colours on the
+// mouse picture, the chosen zone joined to its colour button, the ON/OFF state.
 #include <windows.h>
-
-#include <commctrl.h>
 
 #include <array>
 #include <string>
 
-#include "app/led_page/led_page.h"
+#include "app/led_page/led_page_controller.h"
 #include "app/shared/pages_win32.h"
 #include "app/skin/controls_win32.h"
+#include "app/skin/skinned_dialog_win32.h"
 
 namespace halvard {
 namespace {
 
-constexpr int kTemplate = 700;
-constexpr int kPicture = 335;
+namespace c = led_ctl;
 
-enum LedControl : int {
-  kIdOk = 1727,
-  kIdApply = 1728,
-  kIdOn = 1729,
-  kIdOff = 1730,
-  kIdZone = 1731,    // 1731-1733
-  kIdColour = 1799,  // 1799-1805
-};
-
-// Pictures (drawn by resources/art/page-led_page.sh; APPLY by the performance page's script).
-constexpr int kPicColour = 2150;  // + 4 * button: normal, pressed, hover, disabled
-constexpr int kPicOn = 2180, kPicOff = 2184;
-constexpr int kPicZone = 2190;  // normal, selected, hover, mask
-constexpr int kPicOk = 1900, kPicCancel = 1901, kPicApply = 2140;
-
-// Places on the page picture.
-constexpr std::array<POINT, kZoneCount> kZoneCentre = {{{160, 132}, {160, 250}, {96, 318}}};
-constexpr int kZoneSize = 30;
-constexpr int kColourX = 330, kColourY0 = 76, kColourStep = 36, kColourW = 120, kColourH = 28;
-constexpr POINT kOnAt{474, 100}, kOffAt{474, 140};
-constexpr POINT kApplyAt{300, 370}, kCancelAt{400, 370}, kOkAt{500, 370};
-constexpr int kFirstTooltipColour = 49, kTooltipOn = 47, kTooltipOff = 48;
-
-COLORREF ColourOf(int button) {
-  if (button < 0 || button >= kColourCount) return RGB(60, 60, 60);
-  const int code = kColourCodes[static_cast<std::size_t>(button)];
-  return RGB((code & 1) ? 255 : 0, (code & 2) ? 255 : 0, (code & 4) ? 255 : 0);
-}
-
-class CSkinLedDlg {
+class CSkinLedDlg : public SkinnedDialog, private LedPageView {
  public:
   CSkinLedDlg(PageContext& ctx, int profile)
-      : ctx_(ctx), profile_(profile), model_(LedPageDeps{ctx.tessel, ctx.store, ctx.clock, ctx.messages}) {}
+      : ctx_(ctx), profile_(profile), controller_(LedPageDeps{ctx.tessel, ctx.store, ctx.clock, ctx.messages}, *this) {}
 
   PageOutcome Run() {
-    const INT_PTR r = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kTemplate), ctx_.owner, Proc,
-                                      reinterpret_cast<LPARAM>(this));
+    const INT_PTR r = RunModal(ctx_.owner, kLedTemplate);
     ctx_.openPage = nullptr;
-    return {model_.profile(), r == kIdOk};
+    return {controller_.Model().profile(), r == c::kOk};
   }
 
  private:
-  static INT_PTR CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_INITDIALOG) SetWindowLongPtrW(h, DWLP_USER, lp);
-    auto* self = reinterpret_cast<CSkinLedDlg*>(GetWindowLongPtrW(h, DWLP_USER));
-    if (self == nullptr) return FALSE;
-    if (msg == WM_INITDIALOG) self->hwnd_ = h;
-    return self->Handle(msg, wp, lp);
+  BOOL OnInitDialog() override {
+    ctx_.openPage = hwnd_;
+    SetGround(kLedPicture, SIZE{600, 420}, false);
+    SetTitleStrip(kLedTitleStrip);
+    SetWindowTextW(hwnd_, L"Light Option");
+    const auto& lang = ActiveLanguage();
+    for (int z = 0; z < kZoneCount; ++z) {
+      const LedPoint at = kLedZoneCentre[static_cast<std::size_t>(z)];
+      auto& zone = zones_[static_cast<std::size_t>(z)];
+      zone.Create(hwnd_, c::kZone + z, at.x - kLedZoneSize / 2, at.y - kLedZoneSize / 2, kLedZoneSize, kLedZoneSize,
+                  WS_CHILD | WS_VISIBLE);
+      zone.SetSkin(kLedPicZone, kLedPicZone + 1, kLedPicZone + 2, 0, kLedPicZone + 3);
+    }
+    for (int b = 0; b < kColourCount; ++b) {
+      auto& button = colours_[static_cast<std::size_t>(b)];
+      button.Create(hwnd_, c::kColour + b, kLedColourX, kLedColourY0 + kLedColourStep * b, kLedColourW, kLedColourH,
+                    WS_CHILD | WS_VISIBLE);
+      const int pic = kLedPicColour + 4 * b;
+      button.SetSkin(pic, pic + 1, pic + 2, pic + 3, 0);
+      AddTooltip(button.hwnd(), lang.Tooltip(kLedFirstColourTip + b));
+    }
+    auto toggle = [&](CxSkinButton& b, int id, LedPoint at, int pic, int tip) {
+      b.Create(hwnd_, id, at.x, at.y, kLedSwitchW, kLedSwitchH, WS_CHILD | WS_VISIBLE);
+      b.SetSkin(pic, pic + 1, pic + 2, pic + 3, 0);
+      AddTooltip(b.hwnd(), lang.Tooltip(tip));
+    };
+    toggle(on_, c::kOn, kLedOnAt, kLedPicOn, kLedOnTip);
+    toggle(off_, c::kOff, kLedOffAt, kLedPicOff, kLedOffTip);
+    auto hover = [&](CHoverButtonEx& b, int id, LedPoint at, int pic, int tip) {
+      b.Create(hwnd_, id, at.x, at.y, kLedButtonW, kLedButtonH);
+      b.LoadPicture(pic, true);
+      b.SetTooltip(std::u16string(lang.Tooltip(tip)));
+    };
+    hover(apply_, c::kApply, kLedApplyAt, kLedPicApply, kLedApplyTip);
+    hover(cancel_, c::kCancel, kLedCancelAt, kLedPicCancel, kLedCancelTip);
+    hover(ok_, c::kOk, kLedOkAt, kLedPicOk, kLedOkTip);
+    controller_.Open(profile_, hwnd_);
+    return TRUE;
   }
 
-  INT_PTR Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  INT_PTR OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
     switch (msg) {
-      case WM_INITDIALOG:
-        OnInit();
-        return TRUE;
-      case WM_ERASEBKGND:
-        Paint(reinterpret_cast<HDC>(wp));
-        SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, 1);
-        return TRUE;
-      case WM_NCHITTEST: {
-        POINT pt{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-        ScreenToClient(hwnd_, &pt);
-        SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, pt.y < 46 ? HTCAPTION : HTCLIENT);
-        return TRUE;
-      }
       case WM_COMMAND:
-        OnCommand(LOWORD(wp));
+        controller_.OnCommand(LOWORD(wp));
         return TRUE;
-      case WM_INFORM_UI: {
-        const INT_PTR r = model_.OnInformUi(wp, lp);
-        Show();
-        SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, r);
+      case WM_INFORM_UI:
+        SetResult(controller_.OnInformUi(wp, lp));
         return TRUE;
-      }
       case WM_END_PAGE:
-        model_.EndPage();
-        EndDialog(hwnd_, IDCANCEL);
+        controller_.OnEndPage();
         return TRUE;
       case WM_DESTROY:
         ctx_.openPage = nullptr;
@@ -104,132 +87,47 @@ class CSkinLedDlg {
     }
   }
 
-  void OnInit() {
-    ctx_.openPage = hwnd_;
-    picture_ = LoadPicture(kPicture);
-    SIZE s = PictureSize(picture_.get());
-    if (s.cx == 0) s = {600, 420};
-    SetWindowPos(hwnd_, HWND_TOP, (GetSystemMetrics(SM_CXSCREEN) - s.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - s.cy) / 2,
-                 s.cx, s.cy, SWP_NOACTIVATE);
-    if (picture_) SetWindowRgn(hwnd_, RegionFromPicture(picture_.get(), kOutlineKey), FALSE);
-    SetWindowTextW(hwnd_, L"Light Option");
-    const auto& lang = ActiveLanguage();
+  // Each zone's light and the line from the chosen zone to its colour, over the picture.
+  void PaintOverGround(HDC dc) override {
     for (int z = 0; z < kZoneCount; ++z) {
-      const POINT c = kZoneCentre[static_cast<std::size_t>(z)];
-      zones_[static_cast<std::size_t>(z)].Create(hwnd_, kIdZone + z, c.x - kZoneSize / 2, c.y - kZoneSize / 2, kZoneSize,
-                                                 kZoneSize, WS_CHILD | WS_VISIBLE);
-      zones_[static_cast<std::size_t>(z)].SetSkin(kPicZone, kPicZone + 1, kPicZone + 2, 0, kPicZone + 3);
-    }
-    for (int b = 0; b < kColourCount; ++b) {
-      auto& button = colours_[static_cast<std::size_t>(b)];
-      button.Create(hwnd_, kIdColour + b, kColourX, kColourY0 + kColourStep * b, kColourW, kColourH,
-                    WS_CHILD | WS_VISIBLE);
-      const int pic = kPicColour + 4 * b;
-      button.SetSkin(pic, pic + 1, pic + 2, pic + 3, 0);
-      AddTooltip(button.hwnd(), std::u16string(lang.Tooltip(kFirstTooltipColour + b)));
-    }
-    on_.Create(hwnd_, kIdOn, kOnAt.x, kOnAt.y, 90, 28, WS_CHILD | WS_VISIBLE);
-    on_.SetSkin(kPicOn, kPicOn + 1, kPicOn + 2, kPicOn + 3, 0);
-    AddTooltip(on_.hwnd(), std::u16string(lang.Tooltip(kTooltipOn)));
-    off_.Create(hwnd_, kIdOff, kOffAt.x, kOffAt.y, 90, 28, WS_CHILD | WS_VISIBLE);
-    off_.SetSkin(kPicOff, kPicOff + 1, kPicOff + 2, kPicOff + 3, 0);
-    AddTooltip(off_.hwnd(), std::u16string(lang.Tooltip(kTooltipOff)));
-    auto hover = [&](CHoverButtonEx& b, int id, POINT at, int pic, int tip) {
-      b.Create(hwnd_, id, at.x, at.y, 90, 30);
-      b.LoadPicture(pic, true);
-      b.SetTooltip(std::u16string(lang.Tooltip(tip)));
-    };
-    hover(apply_, kIdApply, kApplyAt, kPicApply, 23);
-    hover(cancel_, IDCANCEL, kCancelAt, kPicCancel, 22);
-    hover(ok_, kIdOk, kOkAt, kPicOk, 21);
-    model_.Open(profile_, hwnd_);
-    Show();
-  }
-
-  void AddTooltip(HWND control, const std::u16string& text) {
-    if (tips_ == nullptr) {
-      tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-      if (tips_ == nullptr) return;
-    }
-    std::wstring w(text.begin(), text.end());
-    TTTOOLINFOW ti{};
-    ti.cbSize = sizeof ti;
-    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    ti.hwnd = hwnd_;
-    ti.uId = reinterpret_cast<UINT_PTR>(control);
-    ti.lpszText = w.data();
-    SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-  }
-
-  // The picture, then each zone's light and the line from the chosen zone to its colour.
-  void Paint(HDC dc) {
-    SIZE s = PictureSize(picture_.get());
-    DrawPicture(dc, picture_.get(), 0, 0, s.cx, s.cy, 0, 0, s.cx, s.cy);
-    for (int z = 0; z < kZoneCount; ++z) {
-      const POINT c = kZoneCentre[static_cast<std::size_t>(z)];
-      Brush light(CreateSolidBrush(ColourOf(model_.Shown(z))));
-      SelectGuard b(dc, light.get());
+      const LedPoint at = kLedZoneCentre[static_cast<std::size_t>(z)];
+      const Rgb light = controller_.ZoneLight(z);
+      Brush brush(CreateSolidBrush(RGB(light.r, light.g, light.b)));
+      SelectGuard b(dc, brush.get());
       SelectGuard p(dc, GetStockObject(NULL_PEN));
-      Ellipse(dc, c.x - 10, c.y - 10, c.x + 11, c.y + 11);
+      Ellipse(dc, at.x - 10, at.y - 10, at.x + 11, at.y + 11);
     }
-    const int z = model_.selectedZone();
-    if (z != kNoZone && model_.Shown(z) != kNoColour) {
-      const POINT c = kZoneCentre[static_cast<std::size_t>(z)];
-      const int by = kColourY0 + kColourStep * model_.Shown(z) + kColourH / 2;
-      GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(220, 30, 30)));
-      SelectGuard g(dc, pen.get());
-      MoveToEx(dc, c.x + kZoneSize / 2, c.y, nullptr);
-      LineTo(dc, kColourX - 2, by);
-    }
+    const int colour = controller_.LineToColour();
+    if (colour < 0) return;
+    const LedPoint at = kLedZoneCentre[static_cast<std::size_t>(controller_.Model().selectedZone())];
+    const int by = kLedColourY0 + kLedColourStep * colour + kLedColourH / 2;
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(220, 30, 30)));
+    SelectGuard g(dc, pen.get());
+    MoveToEx(dc, at.x + kLedZoneSize / 2, at.y, nullptr);
+    LineTo(dc, kLedColourX - 2, by);
   }
 
-  void Show() {
-    for (int z = 0; z < kZoneCount; ++z) zones_[static_cast<std::size_t>(z)].SetCheck(model_.selectedZone() == z);
-    const int chosen = model_.selectedZone() == kNoZone ? kNoColour : model_.Shown(model_.selectedZone());
-    for (int b = 0; b < kColourCount; ++b) {
-      auto& button = colours_[static_cast<std::size_t>(b)];
-      EnableWindow(button.hwnd(), model_.ledsOn());
-      button.SetCheck(b == chosen);
-    }
-    on_.SetCheck(model_.ledsOn());
-    off_.SetCheck(!model_.ledsOn());
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  // LedPageView
+  void ShowZone(int zone, bool selected) override { zones_[static_cast<std::size_t>(zone)].SetCheck(selected); }
+  void ShowColourButton(int button, bool enabled, bool chosen) override {
+    auto& b = colours_[static_cast<std::size_t>(button)];
+    EnableWindow(b.hwnd(), enabled);
+    b.SetCheck(chosen);
   }
-
-  void OnCommand(int id) {
-    if (id >= kIdZone && id < kIdZone + kZoneCount) {
-      model_.SelectZone(id - kIdZone);
-    } else if (id >= kIdColour && id < kIdColour + kColourCount) {
-      model_.ChooseColour(id - kIdColour);
-    } else {
-      switch (id) {
-        case kIdOn: model_.On(); break;
-        case kIdOff: model_.Off(); break;
-        case kIdApply: model_.Apply(false); break;
-        case kIdOk:
-          if (model_.Apply(true)) return (void)EndDialog(hwnd_, kIdOk);
-          break;
-        case IDCANCEL:  // CANCEL, Escape and the window's close
-          model_.Cancel();
-          return (void)EndDialog(hwnd_, IDCANCEL);
-        default: return;
-      }
-    }
-    Show();
+  void ShowSwitch(bool on) override {
+    on_.SetCheck(on);
+    off_.SetCheck(!on);
   }
+  void Redraw() override { RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN); }
+  void Close(bool ok) override { EndDialog(hwnd_, ok ? c::kOk : IDCANCEL); }
 
   PageContext& ctx_;
   int profile_;
-  LedPageModel model_;
-  HWND hwnd_ = nullptr;
-  Bitmap picture_;
+  LedPageController controller_;
   std::array<CxSkinButton, kZoneCount> zones_;
   std::array<CxSkinButton, kColourCount> colours_;
   CxSkinButton on_, off_;
   CHoverButtonEx apply_, cancel_, ok_;
-  HWND tips_ = nullptr;
 };
 
 }  // namespace

@@ -4,5 +4,6 @@ if(WIN32)
   target_sources(halvard_app_win32 PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/gdi_win32.h ${CMAKE_CURRENT_LIST_DIR}/gdi_win32.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls_win32.h ${CMAKE_CURRENT_LIST_DIR}/controls_win32.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/more_controls_win32.h ${CMAKE_CURRENT_LIST_DIR}/more_controls_win32.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/more_controls_win32.h ${CMAKE_CURRENT_LIST_DIR}/more_controls_win32.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/skinned_dialog_win32.h ${CMAKE_CURRENT_LIST_DIR}/skinned_dialog_win32.cpp)
 endif()

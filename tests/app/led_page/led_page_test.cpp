@@ -1,6 +1,7 @@
 // The LED page on a simulated mouse: zones, colours, ON/OFF, APPLY/OK/CANCEL, the profile switch,
 // and the cells the main window's normal and battle modes leave behind.
 #include "app/led_page/led_page.h"
+#include "app/led_page/led_page_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "device/simulated_hid.h"
 #include "ipc/messages.h"
 #include "tests/app/session/session_world.h"
+#include "tests/app/world.h"
 
 namespace halvard {
 namespace {
@@ -215,6 +217,70 @@ TEST(LedPage, ProfileSwitchReloadsForTheNewProfile) {
   r.page.Apply(true);
   for (int a : r.Writes()) EXPECT_TRUE(a >= B(4) + 11 && a <= B(4) + 13) << a;
   EXPECT_EQ(r.mouse.Cell(ZoneCell(0, 2)), 0x11);
+}
+
+}  // namespace
+}  // namespace halvard
+
+namespace halvard {
+namespace {
+
+// The page as the window shows it, for the story through the main window.
+struct LedView : LedPageView {
+  void ShowZone(int z, bool on) override { zone[static_cast<std::size_t>(z)] = on; }
+  void ShowColourButton(int b, bool enabled, bool chosen) override {
+    (void)enabled;
+    if (chosen) chosenColour = b;
+  }
+  void ShowSwitch(bool on) override { switchOn = on; }
+  void Redraw() override { ++redraws; }
+  void Close(bool ok) override { closed = ok ? 1 : 2; }
+  std::array<bool, kZoneCount> zone{};
+  int chosenColour = -1, redraws = 0, closed = 0;
+  bool switchOn = false;
+};
+
+TEST(LedPage, StoryFromTheMainWindow) {
+  World w;
+  w.Start();
+  w.view.page = [&](int code, int profile, bool) {
+    EXPECT_EQ(code, kRouteLedPage);
+    LedView v;
+    LedPageController page(LedPageDeps{*w.tessel, w.store, w.clock, w.messages}, v);
+    page.Open(profile, HandleFromValue(0x4712));
+    EXPECT_TRUE(v.switchOn);
+    page.OnCommand(led_ctl::kZone + 1);
+    EXPECT_TRUE(v.zone[1]);
+    page.OnCommand(led_ctl::kColour + 3);  // cyan
+    EXPECT_EQ(v.chosenColour, 3);
+    EXPECT_EQ(page.LineToColour(), 3);
+    EXPECT_EQ(page.ZoneLight(1), (Rgb{0, 255, 255}));
+    page.OnCommand(led_ctl::kOff);
+    EXPECT_EQ(page.ZoneLight(1), (Rgb{60, 60, 60}));
+    EXPECT_EQ(page.LineToColour(), -1);
+    page.OnCommand(led_ctl::kOn);
+    page.OnCommand(led_ctl::kOk);
+    EXPECT_EQ(v.closed, 1);
+    return PageOutcome{page.Model().profile(), true};
+  };
+  w.Click(kPgLed);
+  EXPECT_EQ(w.view.pagesRun, std::vector<int>{kRouteLedPage});
+  EXPECT_EQ(ColourButtonOf(w.Cell(ZoneCell(0, 1)) & 7), 3);
+  EXPECT_EQ(w.view.pictures[kPgNormal], 183);  // the mode display follows an OK
+  // CANCEL after a change writes nothing and puts the zone back.
+  const int before = w.Cell(ZoneCell(0, 0));
+  w.view.page = [&](int, int profile, bool) {
+    LedView v;
+    LedPageController page(LedPageDeps{*w.tessel, w.store, w.clock, w.messages}, v);
+    page.Open(profile, HandleFromValue(0x4712));
+    page.OnCommand(led_ctl::kColour + 6);
+    page.OnCommand(led_ctl::kCancel);
+    EXPECT_EQ(v.closed, 2);
+    return PageOutcome{profile, false};
+  };
+  w.Click(kPgLed);
+  EXPECT_EQ(w.Cell(ZoneCell(0, 0)), before);
+  EXPECT_FALSE(w.tessel->IsDirty(ZoneCell(0, 0)));
 }
 
 }  // namespace
