@@ -79,6 +79,31 @@ inline std::u16string Widen(std::string_view s) {
   return r;
 }
 
+// A number field after a change: at most `maxChars` characters; a value above `maxValue`
+// becomes `maxValue`; a character that is no digit, or a leading zero, is dropped again (the
+// last one typed). An empty field stays empty.
+inline std::u16string FilterNumberText(std::u16string_view text, std::size_t maxChars, int maxValue) {
+  std::u16string t(text.substr(0, text.size() < maxChars ? text.size() : maxChars));
+  if (t.empty()) return t;
+  long long value = 0;
+  for (char16_t c : t) {
+    if (c < u'0' || c > u'9') {
+      t.pop_back();
+      return t;
+    }
+    value = value * 10 + (c - u'0');
+  }
+  if (value > maxValue) {
+    std::u16string most;
+    AppendDecimal(most, maxValue);
+    return most;
+  }
+  long long smallest = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) smallest *= 10;
+  if (t.size() > 1 && value < smallest) t.pop_back();  // a leading zero
+  return t;
+}
+
 // The folder of a program's path, as its working folder: "" for a bare name, "C:\\" for a file at a
 // drive's root (a bare "C:" would mean that drive's current folder).
 template <typename CharT>

@@ -14,10 +14,6 @@ namespace {
 constexpr std::size_t kFactoryCellsReset = 11;
 constexpr int kLastProfile = kProfileCount - 1;
 
-bool DigitsOnly(std::u16string_view t) {
-  return std::all_of(t.begin(), t.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-}
-
 int LeadingNumber(std::u16string_view t) {
   int v = 0;
   for (char16_t c : t) {
@@ -36,18 +32,7 @@ std::u16string Decimal(int v) {
 }  // namespace
 
 std::u16string FilterDpiText(std::u16string_view text) {
-  std::u16string t(text.substr(0, std::min(text.size(), kDpiFieldChars)));
-  if (t.empty()) return t;
-  if (!DigitsOnly(t)) {
-    t.pop_back();
-    return t;
-  }
-  const int value = LeadingNumber(t);
-  if (value > kDpiMax) return Decimal(kDpiMax);
-  int smallest = 1;
-  for (std::size_t i = 1; i < t.size(); ++i) smallest *= 10;
-  if (t.size() > 1 && value < smallest) t.pop_back();  // a leading zero
-  return t;
+  return FilterNumberText(text, kDpiFieldChars, kDpiMax);
 }
 
 std::u16string RoundDpiText(std::u16string_view text) {

@@ -24,13 +24,6 @@ constexpr std::array<PromptKindInfo, 12> kKinds = {{
     {kPromptRepeatCount, false, PromptInput::kCount},
 }};
 
-bool AllDigits(std::u16string_view s) {
-  if (s.empty()) return false;
-  for (char16_t c : s)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
-
 }  // namespace
 
 std::optional<PromptKindInfo> PromptKindOf(int kind) {
@@ -46,19 +39,7 @@ std::u16string FilterName(std::u16string_view typed) {
 }
 
 std::u16string FilterCount(std::u16string_view text) {
-  std::u16string t(text.substr(0, std::min(text.size(), kPromptCountChars)));
-  if (t.empty()) return t;
-  if (!AllDigits(t)) {
-    t.pop_back();
-    return t;
-  }
-  int value = 0;
-  for (char16_t c : t) value = value * 10 + (c - u'0');
-  if (value > 255) return u"255";
-  int smallest = 1;
-  for (std::size_t i = 1; i < t.size(); ++i) smallest *= 10;
-  if (t.size() > 1 && value < smallest) t.pop_back();  // a leading zero
-  return t;
+  return FilterNumberText(text, kPromptCountChars, 255);
 }
 
 int CountValue(std::u16string_view text) {
