@@ -2,6 +2,23 @@
 
 namespace halvard {
 
+std::vector<ControlPlace> LedPagePlaces() {
+  namespace c = led_ctl;
+  std::vector<ControlPlace> places;
+  for (int z = 0; z < kZoneCount; ++z) {
+    const LedPoint at = kLedZoneCentre[static_cast<std::size_t>(z)];
+    places.push_back({c::kZone + z, at.x - kLedZoneSize / 2, at.y - kLedZoneSize / 2, kLedZoneSize, kLedZoneSize});
+  }
+  for (int b = 0; b < kColourCount; ++b)
+    places.push_back({c::kColour + b, kLedColourX, kLedColourY0 + kLedColourStep * b, kLedColourW, kLedColourH});
+  places.push_back({c::kOn, kLedOnAt.x, kLedOnAt.y, kLedSwitchW, kLedSwitchH});
+  places.push_back({c::kOff, kLedOffAt.x, kLedOffAt.y, kLedSwitchW, kLedSwitchH});
+  places.push_back({c::kApply, kLedApplyAt.x, kLedApplyAt.y, kLedButtonW, kLedButtonH});
+  places.push_back({c::kCancel, kLedCancelAt.x, kLedCancelAt.y, kLedButtonW, kLedButtonH});
+  places.push_back({c::kOk, kLedOkAt.x, kLedOkAt.y, kLedButtonW, kLedButtonH});
+  return places;
+}
+
 Rgb LedColourOf(int button) {
   if (button < 0 || button >= kColourCount) return Rgb{60, 60, 60};
   const int code = kColourCodes[static_cast<std::size_t>(button)];

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/led_page/led_page.h"
+#include "app/shared/layout.h"
 #include "app/skin/skin_model.h"
 #include "platform/window_services.h"
 
@@ -43,6 +44,9 @@ inline constexpr int kLedSwitchW = 90, kLedSwitchH = 28, kLedButtonW = 90, kLedB
 // Tooltips in the language tables.
 inline constexpr int kLedFirstColourTip = 49, kLedOnTip = 47, kLedOffTip = 48;
 inline constexpr int kLedApplyTip = 23, kLedCancelTip = 22, kLedOkTip = 21;
+
+// Every control's place on the page picture, from the table above.
+std::vector<ControlPlace> LedPagePlaces();
 
 // The light a colour button stands for, as the page draws it on the mouse picture.
 Rgb LedColourOf(int button);

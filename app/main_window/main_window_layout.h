@@ -5,20 +5,14 @@
 
 #include <span>
 
-namespace halvard {
+#include "app/shared/layout.h"
 
-struct ControlPlace {
-  int id, x, y, w, h;
-};
+namespace halvard {
 // nullptr for an id the layout does not place.
 const ControlPlace* PlaceOf(int id);
 std::span<const ControlPlace> MainWindowPlaces();
 
-// A skinned button: its picture (four frames side by side for hover buttons; a page button's
-// three frames follow its number) and its tooltip in the language tables (-1: none).
-struct ControlSpec {
-  int id, picture, tooltip;
-};
+// Hover buttons show four frames side by side; a page button's three frames follow its number.
 std::span<const ControlSpec> HoverButtonSpecs();
 std::span<const ControlSpec> PageButtonSpecs();
 // The tabs' tooltips are 15 to 19; the LED mode buttons take theirs from the mode tooltips.

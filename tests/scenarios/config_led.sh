@@ -41,7 +41,7 @@ read -r px py <<<"$page"
 wait_painted $((px + 40)) $((py + 400)) || fail "the ready page was not painted"
 
 # 1. The performance page from its page button.
-click $((px + 546 + 83)) $((py + 470 + 43))
+click_on main 1009 "$px" "$py"
 cfg=$(wait_window 720x500 10) || fail "no performance page"
 read -r cx cy <<<"$cfg"
 wait_painted $((cx + 30)) $((cy + 300)) || fail "the performance page was not painted"
@@ -89,28 +89,29 @@ expect_cell $((B + 8)) 100 "the X slider did not reach group 2"
 [ "$(reg_value 'Current Dialog')" = "0" ] || fail "Current Dialog did not go back to 0"
 
 # 2. The LED page: factory profile I, all zones lit red.
-click $((px + 722 + 83)) $((py + 470 + 43))
+click_on main 1012 "$px" "$py"
 led=$(wait_window 600x420 10) || fail "no LED page"
 read -r lx ly <<<"$led"
 wait_painted $((lx + 30)) $((ly + 300)) || fail "the LED page was not painted"
 sleep 0.5
 shot cfgled-led-normal
-# Zone 1 (the logo) blue; zone 0 (the wheel) off; APPLY, then OK.
-click $((lx + 160 + 13)) $((ly + 250))
-click $((lx + 330 + 60)) $((ly + 76 + 2 * 36 + 14))
-click $((lx + 160 + 13)) $((ly + 132))
-click $((lx + 474 + 45)) $((ly + 140 + 14))
+# Zone 1 (the logo) blue; zone 0 (the wheel) off; APPLY, then OK. A zone takes clicks on its
+# ring, 13 pixels right of the light in its middle.
+click_on led 1732 "$((lx + 13))" "$ly"
+click_on led 1801 "$lx" "$ly"
+click_on led 1731 "$((lx + 13))" "$ly"
+click_on led 1730 "$lx" "$ly"
 sleep 0.3
 shot cfgled-led-edited
-click $((lx + 300 + 45)) $((ly + 370 + 15))
+click_on led 1728 "$lx" "$ly"
 expect_cell $((B + 11)) 36 "zone 1 blue did not reach the mouse"
 expect_cell $((B + 13)) 1 "zone 0 off did not reach the mouse"
 [ "$(peek $((B + 12)))" = "17" ] || fail "zone 2 changed"
-click $((lx + 500 + 45)) $((ly + 370 + 15))
+click_on led 1727 "$lx" "$ly"
 wait_gone 600x420 10 || fail "OK did not end the LED page"
 
 # 3. The main window's battle mode, then the LED page shows every zone unlit.
-click $((px + 722 + 83)) $((py + 194 + 16))
+click_on main 1120 "$px" "$py"
 prompt=$(wait_window 420x230 10) || fail "no battle prompt"
 read -r qx qy <<<"$prompt"
 sleep 0.3
@@ -118,20 +119,20 @@ click $((qx + 165 + 45)) $((qy + 182 + 15))
 expect_cell $((B + 12)) 49 "battle mode did not reach zone 2"
 sleep 0.5
 shot cfgled-main-battle
-click $((px + 722 + 83)) $((py + 470 + 43))
+click_on main 1012 "$px" "$py"
 led=$(wait_window 600x420 10) || fail "no LED page in battle mode"
 read -r lx ly <<<"$led"
 wait_painted $((lx + 30)) $((ly + 300))
 sleep 0.5
 shot cfgled-led-battle
 # CANCEL: nothing applied, nothing written.
-click $((lx + 400 + 45)) $((ly + 370 + 15))
+click_on led 2 "$lx" "$ly"
 wait_gone 600x420 10 || fail "CANCEL did not end the LED page"
 expect_cell $((B + 12)) 49 "CANCEL changed zone 2"
 
 # 4. CANCEL puts back what the page wrote through: level 4 and 125 Hz go, level 3 and 250 Hz
 # come back.
-click $((px + 546 + 83)) $((py + 470 + 43))
+click_on main 1009 "$px" "$py"
 cfg=$(wait_window 720x500 10) || fail "no performance page the second time"
 read -r cx cy <<<"$cfg"
 wait_painted $((cx + 30)) $((cy + 300))
@@ -150,7 +151,7 @@ WINEPREFIX="${HALVARD_WINEPREFIX:-$root/out/wineprefix}" /usr/lib/wine/wine64 re
 HALVARD_SIMULATE=$(winpath "$image") "$wine" "$build/HalvardMonitor.exe" /Automation >/dev/null 2>&1 &
 monitor=$!
 sleep 3
-click $((px + 546 + 83)) $((py + 470 + 43))
+click_on main 1009 "$px" "$py"
 cfg=$(wait_window 720x500 10) || fail "no performance page with the monitor"
 read -r cx cy <<<"$cfg"
 wait_painted $((cx + 30)) $((cy + 300))
@@ -180,7 +181,7 @@ sleep 0.5
 shot cfgled-main-followed
 
 # 6. Unplugging while the performance page is open ends the page with the warning plate.
-click $((px + 546 + 83)) $((py + 470 + 43))
+click_on main 1009 "$px" "$py"
 wait_window 720x500 10 >/dev/null || fail "no performance page the third time"
 "$simmouse" unplug "$image" >/dev/null
 wait_gone 720x500 10 || fail "unplugging did not end the performance page"

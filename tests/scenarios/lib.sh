@@ -45,6 +45,18 @@ wait_painted() {
   return 1
 }
 click() { xdotool mousemove "$1" "$2" sleep 0.2 click "${3:-1}"; }  # X Y [BUTTON]
+# The windows' control places as the programs build them (written by the native build).
+layout="$root/out/build/native/layout.txt"
+centre() {  # WINDOW ID: "X Y" of the control's centre in its window
+  awk -v w="$1" -v id="$2" '$1 == w && $2 == id { print $3 + int($5 / 2), $4 + int($6 / 2); found = 1 }
+    END { exit !found }' "$layout"
+}
+click_on() {  # WINDOW ID WINDOW_X WINDOW_Y: a click on the control's centre
+  local at
+  at=$(centre "$1" "$2") || fail "no place for control $2 of the $1 window in $layout"
+  read -r cx_ cy_ <<<"$at"
+  click $(($3 + cx_)) $(($4 + cy_))
+}
 # A top-level window by its title (the system's file dialogs); prints "x y".
 wait_titled() {  # TITLE SECONDS
   local i line
